@@ -1,0 +1,7 @@
+#include "game/Game.h"
+
+namespace game {
+
+const char* firstScene() { return "Main"; }
+
+}  // namespace game

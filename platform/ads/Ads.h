@@ -1,0 +1,66 @@
+#pragma once
+// The advertising service: a bottom banner, interstitials and rewarded videos. Events arrive
+// through callbacks at any time on the game thread; the game must not depend on their order.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct Vec2;
+
+struct InterstitialEvents {
+    std::function<void()> loaded, failedToLoad, opening, closed;
+};
+
+struct RewardedEvents {
+    std::function<void()> loaded, opening, failedToShow, earned, closed;
+};
+
+// What a full-screen card looks like, for the renderer (house advertisements).
+struct AdCard {
+    bool visible = false;
+    std::string title;
+    std::string text;
+    int secondsLeft = 0;   // countdown before the close button works
+    bool closable = false;
+    bool rewarded = false;
+};
+
+class AdService {
+public:
+    virtual ~AdService() = default;
+    virtual const char* kind() const = 0;
+
+    // A second initialisation is harmless.
+    virtual void initialize(std::function<void()> done) = 0;
+    virtual void setPauseWhileShowing(bool) {}
+
+    virtual void createBanner(const std::string& unitId) = 0;
+    virtual void loadBanner() = 0;
+    virtual bool bannerVisible() const = 0;
+
+    // Interstitials and rewarded videos are handles: creating a new one drops the old.
+    virtual int createInterstitial(const std::string& unitId, InterstitialEvents events) = 0;
+    virtual void loadInterstitial(int handle, const std::string& extraKey, const std::string& extraValue) = 0;
+    virtual bool isInterstitialLoaded(int handle) const = 0;
+    virtual void showInterstitial(int handle) = 0;
+    virtual void destroyInterstitial(int handle) = 0;
+
+    virtual int createRewarded(const std::string& unitId, RewardedEvents events) = 0;
+    virtual void loadRewarded(int handle) = 0;
+    virtual bool isRewardedLoaded(int handle) const = 0;
+    virtual void showRewarded(int handle) = 0;
+
+    // House cards: advance countdowns, draw, take taps (screen point; true when consumed).
+    virtual void update(double /*dt*/) {}
+    virtual AdCard card() const { return {}; }
+    virtual bool tapCard(float /*canvasX*/, float /*canvasY*/) { return false; }
+
+    // Scripted service only (the driver's ad lines).
+    virtual bool script(const std::string& /*command*/) { return false; }
+};
+
+std::unique_ptr<AdService> makeAdService(const std::string& kind);  // "house", "none", "scripted"
+
+}  // namespace eng

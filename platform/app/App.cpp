@@ -1,0 +1,279 @@
+#include "platform/app/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/app/Driver.h"
+#include "platform/render/Renderer.h"
+
+namespace eng {
+
+std::string usage() {
+    return "usage: taptower [options]\n"
+           "  --headless              no window and no audio device; the game runs as fast as it can\n"
+           "  --script FILE           run the commands in FILE (implies --headless); exit 0 when every\n"
+           "                          expect held, 1 when one failed or a line could not be run, 2 for bad usage\n"
+           "  --store PATH            the settings store file (default: the user's data folder)\n"
+           "  --content DIR           the content folder (default: the one built or installed with the game)\n"
+           "  --lang en|ja            display language (default: the system's preferred language)\n"
+           "  --platform android|ios|other   the platform the game is told it runs on (default: other)\n"
+           "  --seed N                seed of every random generator (default: from the clock)\n"
+           "  --ads house|none        advertising service in a window (default: house); scripts always use the scripted one\n"
+           "  --screenshot FILE       with --script: write the last frame as a PNG at the end\n"
+           "  --help                  the options, and exit 0\n";
+}
+
+bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
+    auto bad = [&](const std::string& msg) {
+        std::cerr << "taptower: " << msg << "\n" << usage();
+        exitCode = 2;
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << usage();
+            exitCode = 0;
+            return false;
+        } else if (a == "--headless") {
+            out.engine.headless = true;
+        } else if (a == "--script") {
+            if (!value(out.script)) return bad("--script needs a file");
+            out.engine.headless = true;
+        } else if (a == "--store") {
+            if (!value(out.engine.storePath)) return bad("--store needs a path");
+        } else if (a == "--content") {
+            if (!value(out.engine.contentDir)) return bad("--content needs a folder");
+        } else if (a == "--lang") {
+            if (!value(v) || (v != "en" && v != "ja")) return bad("--lang takes en or ja");
+            out.engine.language = v == "ja" ? Language::Japanese : Language::English;
+        } else if (a == "--platform") {
+            if (!value(v) || (v != "android" && v != "ios" && v != "other"))
+                return bad("--platform takes android, ios or other");
+            out.engine.platform = v == "android" ? PlatformKind::Android : v == "ios" ? PlatformKind::IOS : PlatformKind::Other;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) return bad("--seed needs a number");
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (ec != std::errc() || p != v.data() + v.size()) return bad("--seed needs a whole number");
+            out.engine.seed = s;
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "house" && v != "none")) return bad("--ads takes house or none");
+            out.engine.ads = v;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return bad("--screenshot needs a file");
+        } else {
+            return bad("unknown option " + a);
+        }
+    }
+    if (!out.screenshot.empty() && out.script.empty()) return bad("--screenshot works with --script");
+    if (!out.script.empty()) out.engine.ads = "scripted";
+    exitCode = 0;
+    return true;
+}
+
+App::App(const AppOptions& options) : options_(options) {
+    if (options_.engine.headless) {
+        // Headless needs SDL's dummy drivers: without them opening audio fails on a machine
+        // with no sound card.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "SDL could not start: " << SDL_GetError() << "; trying without audio\n";
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+
+    if (options_.engine.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+        window_ = SDL_CreateWindow("Tap Tower", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width * 3 / 2,
+                                   options_.height * 3 / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::cerr << "no window could be opened: " << SDL_GetError() << "\n";
+            std::exit(1);
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    createEngine();
+}
+
+void App::createEngine() {
+    engine_ = std::make_unique<Engine>(options_.engine);
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, engine_->resources());
+    resizeView();
+}
+
+App::~App() {
+    renderer_.reset();
+    engine_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    Mix_CloseAudio();
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+// The playfield keeps 9:16 inside whatever the window is (letterboxed), at the drawable's
+// real pixel size so HiDPI screens get sharp pictures.
+void App::resizeView() {
+    int w = options_.width, h = options_.height;
+    if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    int vw = w, vh = h;
+    if (!options_.engine.headless) {
+        if (w * 16 > h * 9)
+            vw = h * 9 / 16;
+        else
+            vh = w * 16 / 9;
+    }
+    viewport_[0] = (w - vw) / 2;
+    viewport_[1] = (h - vh) / 2;
+    viewport_[2] = vw;
+    viewport_[3] = vh;
+    engine_->view().screenW = vw;
+    engine_->view().screenH = vh;
+}
+
+void App::runFrame(double dt) {
+    engine_->frame(dt);
+    if (options_.engine.headless) engine_->clock().advanceWall(dt);
+}
+
+void App::draw() {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
+    SDL_RenderClear(sdlRenderer_);
+    SDL_Rect vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
+    SDL_RenderSetViewport(sdlRenderer_, &vp);
+    renderer_->draw(engine_->world(), engine_->view(), engine_->dialogs(), engine_->ads());
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
+}
+
+bool App::saveScreenshot(const std::string& path) {
+    draw();
+    return renderer_->savePng(path);
+}
+
+void App::restart() {
+    // Closing the game: nothing is flushed that the game did not flush itself.
+    renderer_.reset();
+    engine_.reset();
+    Mix_HaltChannel(-1);
+    Engine::runResets();
+    createEngine();
+}
+
+int App::runWindow() {
+    engine_->loadSceneNow(options_.firstScene);
+    uint64_t last = SDL_GetPerformanceCounter();
+    double freq = double(SDL_GetPerformanceFrequency());
+    bool running = true;
+    auto toView = [&](int x, int y) {
+        // Window points to drawable pixels, then into the playfield.
+        int ww, wh, dw, dh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
+        float fx = ww ? x * float(dw) / ww : x, fy = wh ? y * float(dh) / wh : y;
+        return Vec2{fx - viewport_[0], fy - viewport_[1]};
+    };
+    auto keyOf = [](SDL_Keycode k, Key& out) {
+        switch (k) {
+            case SDLK_SPACE: out = Key::Space; return true;
+            case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
+            case SDLK_RETURN: out = Key::Return; return true;
+            case SDLK_RSHIFT: out = Key::RightShift; return true;
+            default: return false;
+        }
+    };
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            Input& in = engine_->input();
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resizeView();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        in.press(toView(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.release();
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) in.move(toView(e.motion.x, e.motion.y));
+                    break;
+                case SDL_FINGERDOWN: {
+                    int dw, dh;
+                    SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
+                    in.press({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
+                    break;
+                }
+                case SDL_FINGERMOTION: {
+                    int dw, dh;
+                    SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
+                    in.move({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
+                    break;
+                }
+                case SDL_FINGERUP: in.release(); break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    Key k;
+                    if (keyOf(e.key.keysym.sym, k)) in.setKey(k, e.type == SDL_KEYDOWN);
+                    break;
+                }
+                default: break;
+            }
+        }
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = (now - last) / freq;
+        last = now;
+        if (dt > 0.25) dt = 0.25;
+        engine_->clock().setWallTicks(Clock::realLocalTicks());
+        runFrame(dt);
+        draw();
+        SDL_RenderPresent(sdlRenderer_);
+    }
+    return 0;
+}
+
+int runMain(int argc, char** argv, const std::string& firstScene) {
+    AppOptions options;
+    int code = 0;
+    options.firstScene = firstScene;
+    if (!parseOptions(argc, argv, options, code)) return code;
+    App app(options);
+    if (!options.script.empty()) {
+        Driver driver(app);
+        return driver.runFile(options.script, options.screenshot);
+    }
+    if (options.engine.headless) {
+        // Headless without a script: run the first scene a few seconds and stop.
+        app.engine().loadSceneNow(options.firstScene);
+        for (int i = 0; i < 300; ++i) app.runFrame(1.0 / 60);
+        return 0;
+    }
+    return app.runWindow();
+}
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#include "platform/app/Engine.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+
+std::vector<std::function<void()>>& resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+
+std::string defaultStorePath() {
+    char* pref = SDL_GetPrefPath("taptower", "TapTower");
+    std::string dir = pref ? pref : "./";
+    SDL_free(pref);
+    return dir + "settings.db";
+}
+}  // namespace
+
+Engine& engine() { return *g_engine; }
+bool hasEngine() { return g_engine != nullptr; }
+
+void Engine::onReset(std::function<void()> fn) { resets().push_back(std::move(fn)); }
+void Engine::runResets() {
+    for (auto& fn : resets()) fn();
+}
+
+Engine::Engine(const EngineOptions& options)
+    : options_(options), resources_(options.contentDir), world_(std::make_unique<World>()) {
+    g_engine = this;
+    templates_ = std::make_unique<Templates>(resources_, *world_);
+    device_.setHeadless(options.headless);
+    device_.setLanguage(options.language.value_or(Device::systemLanguage()));
+    device_.setPlatform(options.platform);
+    if (options.seed)
+        random_.seed(*options.seed);
+    else
+        random_.seedFromClock();
+    clock_.setWallTicks(Clock::realLocalTicks());
+
+    std::string path = options.storePath.empty() ? defaultStorePath() : options.storePath;
+    std::string notice;
+    store_ = Store::open(path, &notice);
+    if (!notice.empty()) std::cerr << notice << "\n";
+    if (!store_) {
+        std::cerr << "the settings store cannot be opened; progress will not be kept this time\n";
+        auto tmp = std::filesystem::temp_directory_path() / ("taptower-fallback-" + std::to_string(SDL_GetTicks64()) + ".db");
+        store_ = Store::open(tmp.string(), &notice);
+    }
+    audio_ = std::make_unique<Audio>(resources_);
+    ads_ = makeAdService(options.ads);
+}
+
+Engine::~Engine() {
+    // The store is not flushed here: closing the game keeps only what the game saved.
+    world_.reset();  // behaviours go before the services they use
+    if (g_engine == this) g_engine = nullptr;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    world_->clearScene();
+    sequences_.clear();
+    world_->collect();
+    scene_ = name;
+    return templates_->buildScene(name, view_);
+}
+
+void Engine::frame(double dt) {
+    world_->beginFrame();
+    int due = clock_.beginFrame(dt);
+    for (int i = 0; i < due; ++i) {
+        clock_.countFixedTick();
+        world_->runFixed();
+    }
+    if (auto press = input_.takePress()) {
+        Vec2 c = view_.screenToCanvas(*press);
+        if (dialogs_.isOpen()) {
+            // Dialogs are modal: taps reach their buttons and nothing else.
+            dialogs_.tap(c.x, c.y, view_.canvasW, view_.canvasH);
+        } else if (!ads_->tapCard(c.x, c.y)) {
+            if (!ads_->card().visible) world_->tap(hitAt(*world_, view_, *press));
+        }
+    }
+    world_->runStarts();
+    dialogs_.runPending();
+    world_->runUpdates();
+    sequences_.update(dt);
+    world_->runAnimations(dt);
+    ads_->update(dt);
+    world_->collect();
+    if (pendingScene_) {
+        std::string name = *pendingScene_;
+        pendingScene_.reset();
+        loadSceneNow(name);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+#pragma once
+// Audio over SDL2_mixer. Clips are our own sounds kept as text (synthesis parameters and note
+// lists) and rendered to PCM when loaded. Players are long-lived channels: one clip at a time,
+// a loop flag, play/stop, and play-once that overlaps whatever is playing.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Resources;
+
+// A rendered clip, 16-bit stereo at the mixer's rate.
+struct Clip {
+    std::string name;               // resource path, e.g. "Sounds/se_attack"
+    std::vector<int16_t> samples;   // interleaved stereo
+    int rate = 44100;
+    double seconds() const { return samples.size() / 2.0 / rate; }
+    void* chunk = nullptr;          // Mix_Chunk*, owned by Audio
+};
+
+struct PlayRecord {
+    std::string key;   // clip name without "Sounds/"
+    int channel;       // the channel number the caller gave (for tests), -1 when none
+};
+
+class AudioPlayer {
+public:
+    void setClip(std::shared_ptr<Clip> clip) { clip_ = std::move(clip); }
+    const std::shared_ptr<Clip>& clip() const { return clip_; }
+    void setLoop(bool loop) { loop_ = loop; }
+    bool loop() const { return loop_; }
+    // logChannel is only recorded in the play log.
+    void play(int logChannel = -1);
+    void stop();
+    void playOneShot(const std::shared_ptr<Clip>& clip, float volumeScale = 1.0f, int logChannel = -1);
+    bool isPlaying() const;
+
+private:
+    friend class Audio;
+    class Audio* audio_ = nullptr;
+    int mixChannel_ = -1;               // the mixer channel this player owns for play()
+    std::shared_ptr<Clip> clip_;
+    bool loop_ = false;
+    // Without a mixer, isPlaying() follows the clip's length on the wall clock.
+    bool playing_ = false;
+    std::chrono::steady_clock::time_point started_{};
+};
+
+class Audio {
+public:
+    // Opens the mixer. With no device (headless), SDL's dummy driver is used; every play is
+    // still logged.
+    explicit Audio(Resources& resources);
+    ~Audio();
+
+    // Loads "Sounds/xxx" from content; null when there is no such sound or it does not parse
+    // (reported once on stderr).
+    std::shared_ptr<Clip> loadClip(const std::string& resourcePath);
+
+    // Players are made once and live as long as Audio.
+    AudioPlayer* createPlayer();
+
+    void setMasterVolume(float v);   // 0..1
+    float masterVolume() const { return volume_; }
+
+    const std::vector<PlayRecord>& playLog() const { return log_; }
+    void clearLog() { log_.clear(); }
+    void logPlay(const std::string& key, int channel) { log_.push_back({key, channel}); }
+    bool opened() const { return opened_; }
+
+private:
+    friend class AudioPlayer;
+    Resources& resources_;
+    bool opened_ = false;
+    float volume_ = 1.0f;
+    std::vector<std::unique_ptr<AudioPlayer>> players_;
+    std::vector<PlayRecord> log_;
+    int nextChannel_ = 0;
+    // Rendered clips by resource path. Their chunks point into the clips' samples, so the
+    // clips stay here until Audio goes; there are only a few dozen sounds in the game.
+    std::map<std::string, std::shared_ptr<Clip>> clips_;
+    int reservedChannels_ = 0;   // mixer channels 0..n-1 belong to players, the rest to one-shots
+    bool rawFormat_ = false;     // the device takes our 44.1 kHz 16-bit stereo as it is
+
+    void reserveChannels(int players);
+    void makeChunk(Clip& clip);
+    static std::string keyOf(const std::string& name);
+    static int mixVolume(float v);
+};
+
+// Renders a sound description (the text of a content/Sounds/*.json file) to a clip.
+// Returns false and sets error on a malformed description.
+bool synthesizeClip(const std::string& text, int rate, Clip& out, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,365 @@
+#pragma once
+// The one table of fields. Every behaviour class registers its name, a factory and its
+// fields once; the same table fills templates from JSON, answers the driver's set/expect and
+// writes state dumps. Records (plain structs inside behaviours) register the same way.
+//
+//   class Enemy : public eng::Behaviour {
+//   public:
+//       static void describe(eng::Describe<Enemy>& d) { d.field("hp", &Enemy::hp); }
+//   };
+//   TT_BEHAVIOUR(Enemy);                      // in Enemy.cpp
+//   TT_BEHAVIOUR_DERIVED(EnemyBoss, Enemy);   // base fields come along
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+// Finds the object a path in content names (relative to the copy being made, or in the scene).
+using RefResolver = std::function<Object*(const std::string& path)>;
+
+struct FieldInfo {
+    std::string name;
+    std::string type;  // "int", "int64", "float", "double", "bool", "string", "object", "ref", "record", "array"
+    bool isArray = false;
+    std::function<Json(const void*)> get;
+    std::function<bool(void*, const Json&, const RefResolver&, std::string& err)> set;
+    std::function<size_t(const void*)> size;
+    std::function<Json(const void*, size_t)> getAt;
+    std::function<bool(void*, size_t, const Json&, const RefResolver&, std::string& err)> setAt;
+    // For a behaviour's field: the pointer the accessors above take.
+    std::function<void*(Behaviour*)> target;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    std::function<std::unique_ptr<Behaviour>()> make;  // empty for records
+    std::vector<FieldInfo> fields;                     // own fields, base fields excluded
+
+    const ClassInfo* base() const;
+    // A field of this class or of a base.
+    const FieldInfo* field(const std::string& n) const;
+    // Every field, base fields first.
+    std::vector<const FieldInfo*> allFields() const;
+};
+
+class Registry {
+public:
+    static Registry& instance();
+    void add(std::unique_ptr<ClassInfo> info);
+    const ClassInfo* find(const std::string& name) const;
+    const ClassInfo* find(std::type_index t) const;
+    const std::map<std::string, std::unique_ptr<ClassInfo>>& classes() const { return byName_; }
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>> byName_;
+    std::map<std::type_index, const ClassInfo*> byType_;
+};
+
+// Text form of a JSON value for the driver: strings as they are, bools as 1/0, null as "".
+std::string jsonToText(const Json& v);
+
+// ---- codecs: how one C++ type reads and writes JSON ------------------------------------------
+
+template <class T, class = void>
+struct Codec;
+
+template <class Self>
+class Describe;
+
+// A class with its own `static void describe(Describe<Self>&)`; one inherited from a base
+// does not count, so a subclass lists only the fields it adds.
+template <class T>
+concept Describable = requires(Describe<T>& d) { T::describe(d); };
+
+bool parseInt64(const Json& j, int64_t& out, std::string& err);
+bool parseDouble(const Json& j, double& out, std::string& err);
+bool parseBool(const Json& j, bool& out, std::string& err);
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static const char* type() { return sizeof(T) == 8 ? "int64" : "int"; }
+    static Json get(const T& v) { return v; }
+    static bool set(T& v, const Json& j, const RefResolver&, std::string& err) {
+        int64_t x;
+        if (!parseInt64(j, x, err)) return false;
+        v = static_cast<T>(x);
+        return true;
+    }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static const char* type() { return sizeof(T) == 4 ? "float" : "double"; }
+    static Json get(const T& v) { return v; }
+    static bool set(T& v, const Json& j, const RefResolver&, std::string& err) {
+        double x;
+        if (!parseDouble(j, x, err)) return false;
+        v = static_cast<T>(x);
+        return true;
+    }
+};
+
+template <>
+struct Codec<bool> {
+    static const char* type() { return "bool"; }
+    static Json get(const bool& v) { return v; }
+    static bool set(bool& v, const Json& j, const RefResolver&, std::string& err) { return parseBool(j, v, err); }
+};
+
+template <>
+struct Codec<std::string> {
+    static const char* type() { return "string"; }
+    static Json get(const std::string& v) { return v; }
+    static bool set(std::string& v, const Json& j, const RefResolver&, std::string& err) {
+        if (j.is_string())
+            v = j.get<std::string>();
+        else if (j.is_number() || j.is_boolean())
+            v = j.dump();
+        else if (j.is_null())
+            v.clear();
+        else {
+            err = "expected a text";
+            return false;
+        }
+        return true;
+    }
+};
+
+template <>
+struct Codec<ObjRef> {
+    static const char* type() { return "object"; }
+    static Json get(const ObjRef& v) { return v.get() ? Json(v.get()->path()) : Json(); }
+    static bool set(ObjRef& v, const Json& j, const RefResolver& resolve, std::string& err) {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            v.reset();
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "expected an object path";
+            return false;
+        }
+        Object* o = resolve ? resolve(j.get<std::string>()) : nullptr;
+        if (!o) {
+            err = "no object at \"" + j.get<std::string>() + "\"";
+            return false;
+        }
+        v = ObjRef(o);
+        return true;
+    }
+};
+
+template <class B>
+struct Codec<Ref<B>> {
+    static const char* type() { return "ref"; }
+    static Json get(const Ref<B>& v) { return v.get() ? Json(v.get()->gameObject()->path()) : Json(); }
+    static bool set(Ref<B>& v, const Json& j, const RefResolver& resolve, std::string& err) {
+        ObjRef o;
+        if (!Codec<ObjRef>::set(o, j, resolve, err)) return false;
+        if (!o) {
+            v.reset();
+            return true;
+        }
+        B* b = o->template get<B>();
+        if (!b) {
+            err = "the object has no such behaviour";
+            return false;
+        }
+        v = Ref<B>(b);
+        return true;
+    }
+};
+
+template <class T>
+const ClassInfo& recordInfo();
+
+template <class T>
+struct Codec<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Behaviour, T>>> {
+    static const char* type() { return "record"; }
+    static Json get(const T& v) {
+        Json out = Json::object();
+        for (auto& f : recordInfo<T>().fields) out[f.name] = f.get(&v);
+        return out;
+    }
+    static bool set(T& v, const Json& j, const RefResolver& r, std::string& err) {
+        if (!j.is_object()) {
+            err = "expected a record";
+            return false;
+        }
+        for (auto& [k, val] : j.items()) {
+            const FieldInfo* f = recordInfo<T>().field(k);
+            if (!f) {
+                err = "unknown field \"" + k + "\"";
+                return false;
+            }
+            if (!f->set(&v, val, r, err)) {
+                err = k + ": " + err;
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+template <class T>
+struct ArrayCodec {
+    template <class C>
+    static Json get(const C& c) {
+        Json out = Json::array();
+        for (auto& e : c) out.push_back(Codec<T>::get(e));
+        return out;
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static const char* type() { return "array"; }
+    static Json get(const std::vector<T>& v) { return ArrayCodec<T>::get(v); }
+    static bool set(std::vector<T>& v, const Json& j, const RefResolver& r, std::string& err) {
+        if (!j.is_array()) {
+            err = "expected a list";
+            return false;
+        }
+        std::vector<T> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!Codec<T>::set(out[i], j[i], r, err)) {
+                err = "[" + std::to_string(i) + "] " + err;
+                return false;
+            }
+        v = std::move(out);
+        return true;
+    }
+};
+
+template <class T, size_t N>
+struct Codec<std::array<T, N>> {
+    static const char* type() { return "array"; }
+    static Json get(const std::array<T, N>& v) { return ArrayCodec<T>::get(v); }
+    static bool set(std::array<T, N>& v, const Json& j, const RefResolver& r, std::string& err) {
+        if (!j.is_array() || j.size() > N) {
+            err = "expected a list of at most " + std::to_string(N);
+            return false;
+        }
+        std::array<T, N> out = v;
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!Codec<T>::set(out[i], j[i], r, err)) return false;
+        v = out;
+        return true;
+    }
+};
+
+template <class C>
+struct ElementAccess {
+    static constexpr bool value = false;
+};
+template <class T>
+struct ElementAccess<std::vector<T>> {
+    static constexpr bool value = true;
+    using Elem = T;
+};
+template <class T, size_t N>
+struct ElementAccess<std::array<T, N>> {
+    static constexpr bool value = true;
+    using Elem = T;
+};
+
+// ---- describing a class ------------------------------------------------------------------------
+
+template <class Self>
+class Describe {
+public:
+    explicit Describe(ClassInfo& info) : info_(info) {}
+
+    template <class M, class C>
+    Describe& field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, Self> || std::is_same_v<C, Self>);
+        FieldInfo f;
+        f.name = name;
+        f.type = Codec<M>::type();
+        if constexpr (std::is_base_of_v<Behaviour, Self>)
+            f.target = [](Behaviour* b) -> void* { return static_cast<Self*>(b); };
+        f.get = [member](const void* o) { return Codec<M>::get(static_cast<const Self*>(o)->*member); };
+        f.set = [member](void* o, const Json& j, const RefResolver& r, std::string& err) {
+            return Codec<M>::set(static_cast<Self*>(o)->*member, j, r, err);
+        };
+        if constexpr (ElementAccess<M>::value) {
+            using E = typename ElementAccess<M>::Elem;
+            f.isArray = true;
+            f.size = [member](const void* o) { return (static_cast<const Self*>(o)->*member).size(); };
+            f.getAt = [member](const void* o, size_t i) {
+                return Codec<E>::get((static_cast<const Self*>(o)->*member)[i]);
+            };
+            f.setAt = [member](void* o, size_t i, const Json& j, const RefResolver& r, std::string& err) {
+                auto& c = static_cast<Self*>(o)->*member;
+                if (i >= c.size()) {
+                    err = "index out of range";
+                    return false;
+                }
+                E tmp = c[i];
+                if (!Codec<E>::set(tmp, j, r, err)) return false;
+                c[i] = std::move(tmp);
+                return true;
+            };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T>
+void describeInto(ClassInfo& info) {
+    if constexpr (Describable<T>) {
+        Describe<T> d(info);
+        T::describe(d);
+    }
+}
+
+template <class T>
+const ClassInfo& recordInfo() {
+    static const ClassInfo* info = [] {
+        auto ci = std::make_unique<ClassInfo>();
+        ci->name = typeid(T).name();
+        ci->type = typeid(T);
+        describeInto<T>(*ci);
+        return ci.release();  // lives for the program
+    }();
+    return *info;
+}
+
+template <class T, class Base = void>
+struct Registrar {
+    explicit Registrar(const char* name) {
+        auto ci = std::make_unique<ClassInfo>();
+        ci->name = name;
+        ci->type = typeid(T);
+        if constexpr (!std::is_void_v<Base>) ci->baseType = typeid(Base);
+        ci->make = [] { return std::unique_ptr<Behaviour>(new T()); };
+        describeInto<T>(*ci);
+        Registry::instance().add(std::move(ci));
+    }
+};
+
+}  // namespace eng
+
+#define TT_CAT2(a, b) a##b
+#define TT_CAT(a, b) TT_CAT2(a, b)
+#define TT_BEHAVIOUR(Class) static const ::eng::Registrar<Class> TT_CAT(tt_registrar_, __LINE__)(#Class)
+#define TT_BEHAVIOUR_DERIVED(Class, Base) \
+    static const ::eng::Registrar<Class, Base> TT_CAT(tt_registrar_, __LINE__)(#Class)

@@ -1,0 +1,35 @@
+#pragma once
+// Facts about the device the game runs on.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class Language { English, Japanese };
+enum class PlatformKind { Android, IOS, Other };
+
+class Device {
+public:
+    Language language() const { return language_; }
+    void setLanguage(Language l) { language_ = l; }
+    bool isJapanese() const { return language_ == Language::Japanese; }
+    PlatformKind platform() const { return platform_; }
+    void setPlatform(PlatformKind p) { platform_ = p; }
+
+    // The system's preferred language: Japanese when its first preference is "ja".
+    static Language systemLanguage();
+
+    // Opens a web page in the browser. Only http and https addresses are opened; headless the
+    // request is only recorded.
+    void openUrl(const std::string& url);
+    void setHeadless(bool h) { headless_ = h; }
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+private:
+    Language language_ = Language::English;
+    PlatformKind platform_ = PlatformKind::Other;
+    bool headless_ = false;
+    std::vector<std::string> opened_;
+};
+
+}  // namespace eng

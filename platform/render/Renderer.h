@@ -1,0 +1,42 @@
+#pragma once
+// Draws the world, the canvas, dialogs and advertisement cards with an SDL_Renderer: the
+// window's renderer, or SDL's software renderer into a surface when headless.
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace eng {
+
+class Resources;
+class World;
+struct View;
+class Dialogs;
+class AdService;
+
+struct PictureInfo {
+    int w = 0, h = 0;   // pixels of the picture as authored
+    float ppu = 16;     // picture pixels per world unit
+};
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, Resources& resources);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void draw(const World& world, const View& view, const Dialogs& dialogs, const AdService& ads);
+    // Writes what the renderer's target holds now as a PNG.
+    bool savePng(const std::string& path);
+    // Size of a picture, or null when there is no such picture (reported once).
+    const PictureInfo* picture(const std::string& resourcePath);
+    // Whether text can show Japanese (a font with Japanese glyphs was found).
+    bool hasJapaneseFont() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+// The view: the orthographic camera over the world and the screen-space canvas.
+// Screen coordinates are pixels of the drawable, origin top left, y down. World and canvas
+// coordinates have y up; the canvas origin is the centre of the screen.
+#include "platform/scene/Object.h"
+
+namespace eng {
+
+struct View {
+    int screenW = 360;
+    int screenH = 640;
+    float halfSize = 8.0f;  // vertical half-size of the orthographic view, in world units
+    Vec2 center{0, 0};      // camera position
+    Color background{0.08f, 0.07f, 0.12f, 1};
+    float canvasW = 360;  // canvas reference resolution
+    float canvasH = 640;
+
+    float pixelsPerUnit() const { return screenH / (2.0f * halfSize); }
+    Vec2 worldToScreen(Vec3 w) const {
+        float ppu = pixelsPerUnit();
+        return {screenW * 0.5f + (w.x - center.x) * ppu, screenH * 0.5f - (w.y - center.y) * ppu};
+    }
+    Vec3 screenToWorld(Vec2 s) const {
+        float ppu = pixelsPerUnit();
+        return {center.x + (s.x - screenW * 0.5f) / ppu, center.y - (s.y - screenH * 0.5f) / ppu, 0};
+    }
+    // The canvas keeps its aspect and fits the screen (letterboxed).
+    float canvasScale() const {
+        float sx = screenW / canvasW, sy = screenH / canvasH;
+        return sx < sy ? sx : sy;
+    }
+    Vec2 canvasToScreen(Vec3 c) const {
+        float k = canvasScale();
+        return {screenW * 0.5f + c.x * k, screenH * 0.5f - c.y * k};
+    }
+    Vec2 screenToCanvas(Vec2 s) const {
+        float k = canvasScale();
+        return {(s.x - screenW * 0.5f) / k, -(s.y - screenH * 0.5f) / k};
+    }
+    // Where an object's own origin is on screen, whichever space it lives in.
+    Vec2 toScreen(const Object& o) const {
+        return o.onCanvas() ? canvasToScreen(o.worldPosition()) : worldToScreen(o.worldPosition());
+    }
+    // Screen pixels per unit of the object's space.
+    float unitPixels(const Object& o) const { return o.onCanvas() ? canvasScale() : pixelsPerUnit(); }
+};
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#pragma once
+// Scripted sequences that wait a number of seconds between steps (the endings use them).
+// A sequence belongs to an object and ends when that object is removed.
+#include <functional>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace eng {
+
+class Sequences {
+public:
+    struct Step {
+        double wait;                // seconds to wait before running fn
+        std::function<void()> fn;
+    };
+    void start(Object* owner, std::vector<Step> steps);
+    // Advances every sequence by dt seconds of game time.
+    void update(double dt);
+    void clear() { running_.clear(); }
+    size_t count() const { return running_.size(); }
+
+private:
+    struct Running {
+        ObjRef owner;
+        std::vector<Step> steps;
+        size_t next = 0;
+        double waited = 0;
+    };
+    std::vector<Running> running_;
+};
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+// The settings store: a small key-value table on SQLite.
+//
+// Values live in memory; setters only mark a key dirty. flush() writes every key whose
+// value changed since the last flush inside one transaction, so a crash leaves either the
+// previous save or the new one on disk, never a mix.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class Store {
+public:
+    using Value = std::variant<int64_t, std::string>;
+
+    // Opens or creates the store at path. A file that is not a readable database is renamed
+    // aside (its new name carries the time) and a fresh store is started; `notice` then
+    // receives a message that says where the old file went (and is left empty otherwise).
+    // Returns null when no store can be had: the file is locked or unreadable for a reason
+    // other than its contents, or even a fresh file cannot be created (notice says why).
+    static std::unique_ptr<Store> open(const std::string& path, std::string* notice);
+    // Closes without flushing: what was not flushed is lost, as when the game is closed.
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    int getInt(const std::string& key, int def) const;
+    std::string getString(const std::string& key, const std::string& def) const;
+    bool hasKey(const std::string& key) const;
+    // The value as text whatever its kind; empty when absent (driver's store:KEY).
+    std::string text(const std::string& key) const;
+
+    void setInt(const std::string& key, int value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteAll();
+
+    // Writes the changes since the last flush as one transaction. False (with a message on
+    // stderr) when the write failed; the in-memory values are kept so a later flush retries.
+    bool flush();
+
+    const std::string& path() const { return path_; }
+    size_t size() const { return values_.size(); }
+
+private:
+    Store() = default;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value> values_;
+    std::map<std::string, Value> flushed_;  // what the file holds
+    std::set<std::string> dirty_;           // keys whose memory value differs from flushed_
+    bool wipe_ = false;                     // deleteAll since the last flush
+
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* eraseForeign_ = nullptr;
+
+    enum class Opened { Ok, Unreadable, Failed };
+    Opened openFile(std::string* why);
+    void closeFile(bool keepJournal);
+    void put(const std::string& key, Value value);
+    bool writeChanges(std::string* why);
+    int step(sqlite3_stmt* stmt, std::string* why);
+};
+
+}  // namespace eng
