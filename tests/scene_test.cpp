@@ -1,0 +1,262 @@
+// The scene layer: lookups, removal, the order of steps, templates and their failures.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/app/Engine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public eng::Behaviour {
+public:
+    int hp = 10;
+    int64_t gold = 0;
+    std::string label = "none";
+    std::vector<int> marks;
+    eng::ObjRef other;
+    bool removeSelfOnUpdate = false;
+    static void describe(eng::Describe<Probe>& d) {
+        d.field("hp", &Probe::hp)
+            .field("gold", &Probe::gold)
+            .field("label", &Probe::label)
+            .field("marks", &Probe::marks)
+            .field("other", &Probe::other)
+            .field("removeSelfOnUpdate", &Probe::removeSelfOnUpdate);
+    }
+    std::string me() const { return gameObject()->name(); }
+    void awake() override { g_log.push_back("awake " + me()); }
+    void start() override { g_log.push_back("start " + me()); }
+    void update() override {
+        g_log.push_back("update " + me());
+        if (removeSelfOnUpdate) eng::engine().world().destroy(gameObject());
+    }
+    void fixedUpdate() override { g_log.push_back("fixed " + me()); }
+    void onTap() override { g_log.push_back("tap " + me()); }
+};
+TT_BEHAVIOUR(Probe);
+
+// A second behaviour that counts on the one above existing already at its own creation.
+class Spawner : public eng::Behaviour {
+public:
+    void update() override {
+        if (done) return;
+        done = true;
+        eng::engine().templates().instantiate("Prefabs/Pair");
+        g_log.push_back("spawned");
+    }
+    bool done = false;
+};
+TT_BEHAVIOUR(Spawner);
+
+struct SceneTest : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<eng::Engine> engine;
+    std::ostringstream errors;
+    std::streambuf* oldErr = nullptr;
+
+    void SetUp() override {
+        g_log.clear();
+        dir.write("content/Prefabs/Pair.json", R"({
+          "name": "Root", "behaviours": [{"class": "Probe", "hp": 3, "other": "Kid/Grandkid"}],
+          "children": [
+            {"name": "Kid", "behaviours": [{"class": "Probe"}],
+             "children": [{"name": "Grandkid", "behaviours": [{"class": "Probe"}]}]},
+            {"name": "Sleeper", "active": false, "behaviours": [{"class": "Probe"}]}
+          ]})");
+        dir.write("content/Prefabs/Wrapped.json", R"({
+          "template": "Prefabs/Pair", "name": "Wrapped", "pos": [1, 2, 3],
+          "set": {"Probe": {"hp": 99, "label": "over", "marks": [1, 2, 3]}},
+          "children": [{"name": "Extra", "tag": "Loot"}]})");
+        dir.write("content/Prefabs/BadJson.json", "{\n  \"name\": \"x\",\n  oops\n}");
+        dir.write("content/Prefabs/BadClass.json", "{\n\"behaviours\": [\n {\"class\": \"Nobody\"}\n]}");
+        dir.write("content/Prefabs/BadField.json", "{\n\"behaviours\": [\n {\"class\": \"Probe\",\n  \"hpp\": 1}\n]}");
+        dir.write("content/Prefabs/BadType.json", "{\"behaviours\": [{\"class\": \"Probe\", \"hp\": \"many\"}]}");
+        dir.write("secret.json", R"({"name": "Secret"})");
+        dir.write("content/Scenes/S.json", R"({"objects": [
+          {"name": "A", "tag": "Loot", "children": [{"name": "B", "tag": "Loot"}]},
+          {"name": "Hidden", "active": false, "tag": "Loot", "children": [{"name": "B"}]},
+          {"name": "C", "tag": "Loot"}]})");
+        eng::EngineOptions o;
+        // secret.json sits beside content/, where "../secret" would reach it.
+        o.contentDir = (dir.path() / "content").string();
+        o.headless = true;
+        o.storePath = (dir.path() / "s.db").string();
+        o.seed = 1;
+        engine = std::make_unique<eng::Engine>(o);
+        oldErr = std::cerr.rdbuf(errors.rdbuf());
+    }
+    void TearDown() override {
+        std::cerr.rdbuf(oldErr);
+        engine.reset();
+    }
+    eng::World& world() { return engine->world(); }
+};
+
+TEST_F(SceneTest, LookupsSeeActiveObjectsByNamePathAndTag) {
+    ASSERT_TRUE(engine->loadSceneNow("S"));
+    auto& w = world();
+    EXPECT_EQ(w.find("B"), w.findPath("A/B"));                // scene order, active only
+    EXPECT_EQ(w.findPath("Hidden/B"), nullptr);               // under an inactive root
+    EXPECT_NE(w.findPath("Hidden/B", true), nullptr);
+    std::vector<std::string> tagged;
+    for (auto* o : w.findAllWithTag("Loot")) tagged.push_back(o->name());
+    EXPECT_EQ(tagged, (std::vector<std::string>{"A", "B", "C"}));
+
+    eng::Object* a = w.find("A");
+    eng::ObjRef ref(a);
+    w.destroy(a);
+    // Gone from every lookup at once, though memory lives until the end of the frame.
+    EXPECT_EQ(w.find("A"), nullptr);
+    EXPECT_EQ(w.find("B"), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(w.findAllWithTag("Loot").size(), 1u);
+    engine->frame(1.0 / 60);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, StepsRunInTheirOrder) {
+    engine->frame(1.0 / 60);  // a frame before anything exists
+    eng::Object* root = engine->templates().instantiate("Prefabs/Pair");
+    ASSERT_NE(root, nullptr);
+    // Creation steps ran during the copy, root first, parents before children; the inactive
+    // child is made too but takes no frame steps.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"awake Root", "awake Kid", "awake Grandkid", "awake Sleeper"}));
+    // The reference inside the copy points at the copy's own grandchild.
+    EXPECT_EQ(root->get<Probe>()->other.get(), root->child("Kid")->child("Grandkid"));
+    EXPECT_EQ(root->get<Probe>()->hp, 3);
+
+    g_log.clear();
+    engine->frame(0.021);  // one fixed tick is due, but nobody has started yet
+    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "update Root",
+                                               "update Kid", "update Grandkid"}));
+    g_log.clear();
+    engine->frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"fixed Root", "fixed Kid", "fixed Grandkid", "update Root",
+                                               "update Kid", "update Grandkid"}));
+
+    // A removed object takes no further step, not even later in the same frame.
+    g_log.clear();
+    root->child("Kid")->get<Probe>()->removeSelfOnUpdate = true;
+    engine->frame(0.0);
+    engine->frame(0.0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"update Root", "update Kid", "update Root"}));
+}
+
+TEST_F(SceneTest, ObjectsMadeDuringAFrameStartOnTheNext) {
+    eng::Object* s = world().create("Spawner");
+    s->addBehaviour(std::make_unique<Spawner>());
+    engine->frame(0.0);  // Spawner starts; its update copies Pair
+    ASSERT_NE(world().find("Root"), nullptr);
+    auto starts = std::count(g_log.begin(), g_log.end(), "start Root");
+    EXPECT_EQ(starts, 0);
+    engine->frame(0.0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "start Root"), 1);
+}
+
+TEST_F(SceneTest, FixedTicksCatchUpBoundedAfterAStall) {
+    eng::Object* root = engine->templates().instantiate("Prefabs/Pair");
+    engine->frame(0.0);
+    g_log.clear();
+    uint64_t before = engine->clock().fixedTicks();
+    engine->frame(5.0);  // a five-second stall
+    EXPECT_EQ(engine->clock().fixedTicks() - before, uint64_t(eng::Clock::kMaxFixedPerFrame));
+    before = engine->clock().fixedTicks();
+    engine->frame(0.02);
+    EXPECT_EQ(engine->clock().fixedTicks() - before, 1u);  // the stall was not carried over
+    (void)root;
+}
+
+TEST_F(SceneTest, TemplateInstancesTakeOverrides) {
+    eng::Object* w = engine->templates().instantiate("Prefabs/Wrapped");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->name(), "Wrapped");
+    EXPECT_FLOAT_EQ(w->position.y, 2);
+    auto* p = w->get<Probe>();
+    EXPECT_EQ(p->hp, 99);
+    EXPECT_EQ(p->label, "over");
+    EXPECT_EQ(p->marks, (std::vector<int>{1, 2, 3}));
+    ASSERT_NE(w->child("Extra"), nullptr);
+    EXPECT_EQ(w->child("Extra")->tag(), "Loot");
+    ASSERT_NE(w->child("Kid"), nullptr);
+    // The cache gives the same structure again without reparsing.
+    auto a = engine->templates().load("Prefabs/Wrapped");
+    EXPECT_EQ(a, engine->templates().load("Prefabs/Wrapped"));
+    EXPECT_EQ(a->count(), 6u);
+}
+
+TEST_F(SceneTest, BrokenTemplatesAreAbsentAndReportedOnceWithTheLine) {
+    struct Case {
+        const char* path;
+        const char* message;
+        const char* line;
+    } cases[] = {
+        {"Prefabs/BadJson", "not valid JSON", "BadJson.json:3"},
+        {"Prefabs/BadClass", "unknown behaviour \"Nobody\"", "BadClass.json:3"},
+        {"Prefabs/BadField", "no field \"hpp\"", "BadField.json:4"},
+        {"Prefabs/BadType", "expected an integer", "BadType.json:1"},
+    };
+    for (auto& c : cases) {
+        errors.str("");
+        EXPECT_EQ(engine->templates().instantiate(c.path), nullptr) << c.path;
+        EXPECT_EQ(engine->templates().instantiate(c.path), nullptr) << c.path;
+        std::string out = errors.str();
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "reported once: " << out;
+    }
+}
+
+TEST_F(SceneTest, ResourcePathsStayInsideContent) {
+    for (const char* bad : {"../secret", "/etc/passwd", "Prefabs/../../secret", "Prefabs\\Pair", "Prefabs//Pair",
+                            "./Prefabs/Pair", "C:/x", ""}) {
+        EXPECT_FALSE(eng::Resources::isSafePath(bad)) << bad;
+        EXPECT_EQ(engine->templates().instantiate(bad), nullptr) << bad;
+    }
+    EXPECT_FALSE(eng::Resources::isSafePath(std::string("Prefabs/Pair\0x", 14)));
+    EXPECT_TRUE(eng::Resources::isSafePath("Prefabs/Pair"));
+    EXPECT_NE(engine->templates().instantiate("Prefabs/Pair"), nullptr);
+}
+
+TEST_F(SceneTest, TapsReachTheTopmostHitArea) {
+    auto& w = world();
+    auto make = [&](const char* name, int order, float z) {
+        eng::Object* o = w.create(name);
+        o->hit = std::make_unique<eng::HitArea>();
+        o->sprite = std::make_unique<eng::Sprite>();
+        o->sprite->order = order;
+        o->position.z = z;
+        o->addBehaviour(std::make_unique<Probe>());
+        return o;
+    };
+    make("Back", 0, 0);
+    make("Front", 5, 0);
+    make("Near", 0, -1);
+    engine->frame(0.0);
+    g_log.clear();
+    auto centre = engine->view().worldToScreen({0, 0, 0});
+    EXPECT_EQ(eng::hitAt(w, engine->view(), centre)->name(), "Front");
+    engine->input().press(centre);
+    engine->input().release();
+    engine->frame(0.0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tap Front"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tap Back"), 0);
+    w.find("Front")->setActive(false);
+    EXPECT_EQ(eng::hitAt(w, engine->view(), centre)->name(), "Near");  // nearer wins at equal order
+    EXPECT_EQ(eng::hitAt(w, engine->view(), {0, 0}), nullptr);
+}
+
+TEST_F(SceneTest, PersistentObjectsSurviveSceneChanges) {
+    eng::Object* keep = world().create("Sound");
+    keep->setPersistent(true);
+    eng::ObjRef ref(keep);
+    ASSERT_TRUE(engine->loadSceneNow("S"));
+    ASSERT_TRUE(engine->loadSceneNow("S"));
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(world().findAllWithTag("Loot").size(), 3u);
+    EXPECT_FALSE(engine->loadSceneNow("Missing"));
+}
+
+}  // namespace
