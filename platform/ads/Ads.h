@@ -27,6 +27,17 @@ struct AdCard {
     bool rewarded = false;
 };
 
+// Where a card's close button is, in canvas units (centre and size; the canvas origin is the
+// centre of the screen, y up): the top-right corner. The renderer draws it there and taps
+// close the card there.
+struct AdCloseBox {
+    float x, y, w, h;
+    bool contains(float px, float py) const {
+        return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2;
+    }
+};
+AdCloseBox adCloseBox(float canvasW, float canvasH);
+
 class AdService {
 public:
     virtual ~AdService() = default;
@@ -56,6 +67,8 @@ public:
     virtual void update(double /*dt*/) {}
     virtual AdCard card() const { return {}; }
     virtual bool tapCard(float /*canvasX*/, float /*canvasY*/) { return false; }
+    // The canvas size taps are measured against (the engine passes the scene's).
+    virtual void setCanvasSize(float /*w*/, float /*h*/) {}
 
     // Scripted service only (the driver's ad lines).
     virtual bool script(const std::string& /*command*/) { return false; }

@@ -177,7 +177,8 @@ void App::restart() {
     // Closing the game: nothing is flushed that the game did not flush itself.
     renderer_.reset();
     engine_.reset();
-    Mix_HaltChannel(-1);
+    // Audio closes the mixer as it goes; halting a closed mixer would crash.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);
     Engine::runResets();
     createEngine();
 }

@@ -84,8 +84,9 @@ void Engine::frame(double dt) {
         if (dialogs_.isOpen()) {
             // Dialogs are modal: taps reach their buttons and nothing else.
             dialogs_.tap(c.x, c.y, view_.canvasW, view_.canvasH);
-        } else if (!ads_->tapCard(c.x, c.y)) {
-            if (!ads_->card().visible) world_->tap(hitAt(*world_, view_, *press));
+        } else {
+            ads_->setCanvasSize(view_.canvasW, view_.canvasH);
+            if (!ads_->tapCard(c.x, c.y) && !ads_->card().visible) world_->tap(hitAt(*world_, view_, *press));
         }
     }
     world_->runStarts();

@@ -13,6 +13,28 @@ class World;
 struct View;
 class Dialogs;
 class AdService;
+class Fonts;
+
+// A rectangle in canvas units (origin at the centre, y up): centre and size.
+struct CanvasRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const { return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2; }
+};
+
+// Where the close button of a house advertisement card is drawn, so that taps can answer there.
+CanvasRect adCardCloseButton(float canvasW, float canvasH);
+// The bottom banner strip, across the screen's full width; its height in canvas units.
+constexpr float kBannerHeight = 50;
+
+// What the last draw() did, for tests and benchmarks.
+struct RenderStats {
+    int sprites = 0;        // sprite copies made
+    int labels = 0;         // text copies made (labels, dialog and card texts)
+    int scaledCopies = 0;   // sprite copies that SDL had to scale (no texture at the drawn size)
+    int texturesMade = 0;   // picture textures made this frame
+    int textsMade = 0;      // text textures rendered this frame
+    int cachedTextures = 0; // picture and text textures held after the frame
+};
 
 struct PictureInfo {
     int w = 0, h = 0;   // pixels of the picture as authored
@@ -33,6 +55,9 @@ public:
     const PictureInfo* picture(const std::string& resourcePath);
     // Whether text can show Japanese (a font with Japanese glyphs was found).
     bool hasJapaneseFont() const;
+    // The label font: which file, and whether a text's every character has a glyph in it.
+    Fonts& fonts();
+    const RenderStats& lastFrame() const;
 
 private:
     struct Impl;

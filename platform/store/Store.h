@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,15 +47,24 @@ public:
     bool flush();
 
     const std::string& path() const { return path_; }
-    size_t size() const { return values_.size(); }
+    size_t size() const { return size_; }
 
 private:
+    // One entry per key known in memory or in the file, so that a set, which the game makes
+    // for every key at each save, costs a single lookup.
+    struct Entry {
+        std::optional<Value> value;  // what the game sees; empty once deleted
+        std::optional<Value> saved;  // what the file holds as of the last flush
+        bool listed = false;         // already in dirty_
+    };
+    using Entries = std::map<std::string, Entry>;
+
     Store() = default;
     std::string path_;
     sqlite3* db_ = nullptr;
-    std::map<std::string, Value> values_;
-    std::map<std::string, Value> flushed_;  // what the file holds
-    std::set<std::string> dirty_;           // keys whose memory value differs from flushed_
+    Entries entries_;
+    std::vector<Entries::iterator> dirty_;  // entries whose value may differ from saved
+    size_t size_ = 0;                       // entries with a value
     bool wipe_ = false;                     // deleteAll since the last flush
 
     sqlite3_stmt* begin_ = nullptr;
@@ -69,8 +78,11 @@ private:
     Opened openFile(std::string* why);
     void closeFile(bool keepJournal);
     void put(const std::string& key, Value value);
+    void list(Entries::iterator it);
     bool writeChanges(std::string* why);
     int step(sqlite3_stmt* stmt, std::string* why);
+    int bindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value& value, std::string* why);
+    static void bindText(sqlite3_stmt* stmt, int index, const std::string& text);
 };
 
 }  // namespace eng

@@ -1,0 +1,98 @@
+#pragma once
+// The player character: statistics, gold, experience, shop prices and per-level increments;
+// growth from defeated enemies, idle income, the hit shake and the death sequence.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "game/combat/Position.h"
+#include "platform/content/Registry.h"
+#include "platform/scene/Behaviour.h"
+
+namespace game {
+
+class MainMgr;
+
+class Player : public eng::Behaviour {
+public:
+    int64_t level = 1;
+    int64_t gold = 0;
+    int64_t exp = 10;  // experience still needed for the next level; counts down
+    int64_t hp = 10;
+    int64_t str = 5;
+    int64_t def = 5;
+    int64_t speed = 5;
+    int64_t luck = 5;
+    int64_t hp_max = 10;
+    int64_t hp_price = 100;
+    int64_t str_price = 100;
+    int64_t def_price = 100;
+    int64_t speed_price = 100;
+    int64_t luck_price = 100;
+    int64_t hp_up = 10;
+    int64_t str_up = 1;
+    int64_t def_up = 1;
+    int64_t speed_up = 1;
+    int64_t luck_up = 1;
+
+private:
+    int isDamage = 0;
+    int isClitical = 0;
+
+public:
+    int64_t gold_max = 0;
+
+private:
+    Position3 position_org;
+    int timer = 0;
+    int levelupTimer = 0;
+    std::mt19937 rnd;
+
+public:
+    std::string params_export;
+    std::string params_import;
+    bool isDead = false;
+
+private:
+    eng::Ref<MainMgr> mainMgr;
+
+public:
+    Player();
+    static void describe(eng::Describe<Player>& d);
+
+    void start() override;
+    void fixedUpdate() override;
+    void onTap() override;
+
+    void RefreshTextParams();
+    void rendererEnable(bool r);
+    void SetDamage(int v);
+    void SetClitical(int v);
+    void EnergyCrystal();
+    void GoldPod();
+    void ExecDead();
+    void EnemyBuster(int64_t enemy_exp, int64_t enemy_gold, int64_t enemy_def, int enemy_code);
+
+    // The per-step arithmetic of the idle income without an object, for the hub's catch-up.
+    // Health after one crystal step (n = count of item 0; n < 1 leaves hp as it is).
+    static int64_t EnergyCrystalStep(int64_t hp, int64_t hp_max, int n);
+    // Gold after adding v under the wallet cap of n_wallet wallets; cap receives the cap used.
+    static int64_t AddGoldStep(int64_t gold, int64_t v, int n_wallet, int64_t& cap);
+
+    // Read access for tests and panels.
+    int damageShake() const { return isDamage; }
+    int cliticalShake() const { return isClitical; }
+    int deathTimer() const { return timer; }
+    int levelupTicks() const { return levelupTimer; }
+    const Position3& restingPosition() const { return position_org; }
+
+private:
+    void AddHp(int64_t v);
+    void AddGold(int64_t v);
+    void paramsCheck();
+    void deadTick();
+    void shakeTick();
+    MainMgr* hub();
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The enemy master data: one JSON document ("PEnemy") with a record per enemy code. The top
+// level is a list (record k at position k) or an object (record k is its k-th member in
+// document order).
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class PEnemy {
+public:
+    // The whole document; null until the first init().
+    static nlohmann::ordered_json json;
+
+    // Loads the text resource "PEnemy" and replaces json with it. A document that does not
+    // parse leaves json empty and says so once on stderr.
+    static void init();
+
+    // The record of enemy code `code`, or null when there is none.
+    static const nlohmann::ordered_json* GetRecord(int code);
+
+    // Integer member `key` of enemy `code`: a JSON string or integer, every capital "A"
+    // dropped, read as a signed 64-bit decimal. On a missing or malformed record or member
+    // `out` keeps its value, the problem is logged once, and the result is false.
+    static bool GetLong(int code, const char* key, int64_t& out);
+    // Text member `key` of enemy `code` as written (a number as its decimal text). Same
+    // failure rule as GetLong.
+    static bool GetText(int code, const char* key, std::string& out);
+
+    // Parses an integer text after dropping every "A"; false when it is not one.
+    static bool ParseIntegerText(const std::string& text, int64_t& out);
+
+    // Forgets the document (game restart).
+    static void Reset();
+};
+
+}  // namespace game

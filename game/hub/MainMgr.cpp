@@ -1,0 +1,357 @@
+#include "game/hub/MainMgr.h"
+
+#include <iostream>
+
+#include "game/audio/Sound.h"
+#include "game/combat/Player.h"
+#include "game/data/PEnemy.h"
+#include "game/data/Tool.h"
+#include "game/world/Stage.h"
+#include "game/world/StairUp.h"
+#include "platform/app/Engine.h"
+
+namespace game {
+
+TT_BEHAVIOUR(MainMgr);
+
+namespace {
+
+// An object by name or path, whether shown or not: panels start hidden in the scene.
+eng::Object* findAnyObject(const std::string& nameOrPath) {
+    auto& world = eng::engine().world();
+    if (nameOrPath.find('/') != std::string::npos) return world.findPath(nameOrPath, true);
+    if (eng::Object* o = world.find(nameOrPath)) return o;
+    eng::Object* found = nullptr;
+    world.forEach(
+        [&](eng::Object& o) {
+            if (!found && o.name() == nameOrPath) found = &o;
+        },
+        true);
+    return found;
+}
+
+// The object carrying the one instance of a class that the hub reaches only through it.
+eng::ObjRef objectOfClass(const char* className) {
+    eng::Behaviour* b = eng::engine().world().findOfClass(className);
+    return b ? eng::ObjRef(b->gameObject()) : eng::ObjRef();
+}
+
+}  // namespace
+
+MainMgr::MainMgr()
+    : is_clear(601, 0),
+      is_treasure(601, 0),
+      is_treasure_get(601, 0),
+      num_item(81, 0),
+      flag(100, 0) {}
+
+void MainMgr::describe(eng::Describe<MainMgr>& d) {
+    d.field("HeadLeftLevel", &MainMgr::HeadLeftLevel)
+        .field("HeadLeftGold", &MainMgr::HeadLeftGold)
+        .field("HeadLeftExp", &MainMgr::HeadLeftExp)
+        .field("HeadLeftHp", &MainMgr::HeadLeftHp)
+        .field("HeadLeftStr", &MainMgr::HeadLeftStr)
+        .field("HeadLeftDef", &MainMgr::HeadLeftDef)
+        .field("HeadLeftSpeed", &MainMgr::HeadLeftSpeed)
+        .field("HeadLeftLuck", &MainMgr::HeadLeftLuck)
+        .field("HeadLeftRank", &MainMgr::HeadLeftRank)
+        .field("HeadLeftMessage", &MainMgr::HeadLeftMessage)
+        .field("HeadRightEnemyHp", &MainMgr::HeadRightEnemyHp)
+        .field("HeadRightEnemyName", &MainMgr::HeadRightEnemyName)
+        .field("HeadRightEnemyMessage", &MainMgr::HeadRightEnemyMessage)
+        .field("HeadRightBaseTitle", &MainMgr::HeadRightBaseTitle)
+        .field("HeadRightBaseMessage", &MainMgr::HeadRightBaseMessage)
+        .field("HeadRightItemName", &MainMgr::HeadRightItemName)
+        .field("HeadRightItemMessage", &MainMgr::HeadRightItemMessage)
+        .field("HeadRightPartsName", &MainMgr::HeadRightPartsName)
+        .field("HeadRightPartsMessage", &MainMgr::HeadRightPartsMessage)
+        .field("HeadRightBuildTitle", &MainMgr::HeadRightBuildTitle)
+        .field("HeadRightBuildMessage", &MainMgr::HeadRightBuildMessage)
+        .field("HeadRightBuildMessage2", &MainMgr::HeadRightBuildMessage2)
+        .field("MItemName", &MainMgr::MItemName)
+        .field("MItemMessage", &MainMgr::MItemMessage)
+        .field("MItemNum", &MainMgr::MItemNum)
+        .field("MShopHp", &MainMgr::MShopHp)
+        .field("MShopStr", &MainMgr::MShopStr)
+        .field("MShopDef", &MainMgr::MShopDef)
+        .field("MShopSpeed", &MainMgr::MShopSpeed)
+        .field("MShopLuck", &MainMgr::MShopLuck)
+        .field("MShopHpPrice", &MainMgr::MShopHpPrice)
+        .field("MShopStrPrice", &MainMgr::MShopStrPrice)
+        .field("MShopDefPrice", &MainMgr::MShopDefPrice)
+        .field("MShopSpeedPrice", &MainMgr::MShopSpeedPrice)
+        .field("MShopLuckPrice", &MainMgr::MShopLuckPrice)
+        .field("ObjHeadLeft", &MainMgr::ObjHeadLeft)
+        .field("ObjCPHeadLeft", &MainMgr::ObjCPHeadLeft)
+        .field("ObjHeadRightEnemy", &MainMgr::ObjHeadRightEnemy)
+        .field("ObjCPHeadRightEnemy", &MainMgr::ObjCPHeadRightEnemy)
+        .field("ObjHeadRightBase", &MainMgr::ObjHeadRightBase)
+        .field("ObjCPHeadRightBase", &MainMgr::ObjCPHeadRightBase)
+        .field("ObjHeadRightItem", &MainMgr::ObjHeadRightItem)
+        .field("ObjCPHeadRightItem", &MainMgr::ObjCPHeadRightItem)
+        .field("ObjHeadRightParts", &MainMgr::ObjHeadRightParts)
+        .field("ObjCPHeadRightParts", &MainMgr::ObjCPHeadRightParts)
+        .field("ObjHeadRightBuild", &MainMgr::ObjHeadRightBuild)
+        .field("ObjCPHeadRightBuild", &MainMgr::ObjCPHeadRightBuild)
+        .field("ObjCPMShop", &MainMgr::ObjCPMShop)
+        .field("menuBtnMain", &MainMgr::menuBtnMain)
+        .field("menuBtnItem", &MainMgr::menuBtnItem)
+        .field("menuBtnShop", &MainMgr::menuBtnShop)
+        .field("menuBtnRefresh", &MainMgr::menuBtnRefresh)
+        .field("menuBtnSetting", &MainMgr::menuBtnSetting)
+        .field("black", &MainMgr::black)
+        .field("white", &MainMgr::white)
+        .field("allBlack", &MainMgr::allBlack)
+        .field("allWhite", &MainMgr::allWhite)
+        .field("stage", &MainMgr::stage)
+        .field("player", &MainMgr::player)
+        .field("headRightItemDisp", &MainMgr::headRightItemDisp)
+        .field("adInterstitial", &MainMgr::adInterstitial)
+        .field("adReward", &MainMgr::adReward)
+        .field("stairUp", &MainMgr::stairUp)
+        .field("treasure", &MainMgr::treasure)
+        .field("kind_headRight", &MainMgr::kind_headRight)
+        .field("selectedMenu", &MainMgr::selectedMenu)
+        .field("now_enemy_id", &MainMgr::now_enemy_id)
+        .field("timerHeadRightHide", &MainMgr::timerHeadRightHide)
+        .field("isActive", &MainMgr::isActive)
+        .field("max", &MainMgr::max)
+        .field("max_up", &MainMgr::max_up)
+        .field("clear_cnt", &MainMgr::clear_cnt)
+        .field("is_clear", &MainMgr::is_clear)
+        .field("is_treasure", &MainMgr::is_treasure)
+        .field("is_treasure_get", &MainMgr::is_treasure_get)
+        .field("head_left_message", &MainMgr::head_left_message)
+        .field("num_item_max", &MainMgr::num_item_max)
+        .field("num_item", &MainMgr::num_item)
+        .field("flag_max", &MainMgr::flag_max)
+        .field("flag", &MainMgr::flag)
+        .field("isBomberAll", &MainMgr::isBomberAll)
+        .field("treasure_str", &MainMgr::treasure_str)
+        .field("stage_id", &MainMgr::stage_id)
+        .field("stage_id_max", &MainMgr::stage_id_max)
+        .field("stage_code", &MainMgr::stage_code)
+        .field("stage_code_init", &MainMgr::stage_code_init)
+        .field("base_title", &MainMgr::base_title)
+        .field("base_message", &MainMgr::base_message)
+        .field("isEnemyAttack", &MainMgr::isEnemyAttack)
+        .field("targetTicks", &MainMgr::targetTicks)
+        .field("isDialog", &MainMgr::isDialog)
+        .field("isContinue", &MainMgr::isContinue)
+        .field("is_deadProcess", &MainMgr::is_deadProcess)
+        .field("bgmKind", &MainMgr::bgmKind)
+        .field("settingSound", &MainMgr::settingSound)
+        .field("isMoveFade", &MainMgr::isMoveFade)
+        .field("isFlash", &MainMgr::isFlash)
+        .field("isAdInterstitial", &MainMgr::isAdInterstitial);
+}
+
+Player* MainMgr::playerNow() {
+    if (!player) player = eng::engine().world().findOfType<Player>();
+    return player.get();
+}
+
+void MainMgr::awake() {
+    settingSound = eng::engine().store().getInt("settingSound", 10);
+    Tool::ChangeVolume(settingSound);
+    linkScene();
+
+    static const char* const kEffects[] = {
+        "se_attack", "se_attack_dead", "se_buy",    "se_clear",    "se_continue",
+        "se_damage", "se_damage_dead", "se_decision", "se_levelup", "se_select",
+        "se_stair",  "se_treasure",    "se_treasure_get", "se_refresh", "se_cat",
+    };
+    for (const char* key : kEffects) Sound::LoadSe(key, key);
+    Sound::LoadBgm("bgm_main", "bgm_main");
+    Sound::LoadBgm("bgm_boss", "bgm_boss");
+}
+
+void MainMgr::linkScene() {
+    ObjHeadLeft = findAnyObject("HeadLeft");
+    ObjCPHeadLeft = findAnyObject("Canvas/Panel/CPHeadLeft");
+    ObjHeadRightEnemy = findAnyObject("HeadRightEnemy");
+    ObjCPHeadRightEnemy = findAnyObject("Canvas/Panel/CPHeadRightEnemy");
+    ObjHeadRightBase = findAnyObject("HeadRightBase");
+    ObjCPHeadRightBase = findAnyObject("Canvas/Panel/CPHeadRightBase");
+    ObjHeadRightItem = findAnyObject("HeadRightItem");
+    ObjCPHeadRightItem = findAnyObject("Canvas/Panel/CPHeadRightItem");
+    ObjHeadRightParts = findAnyObject("HeadRightParts");
+    ObjCPHeadRightParts = findAnyObject("Canvas/Panel/CPHeadRightParts");
+    ObjHeadRightBuild = findAnyObject("HeadRightBuild");
+    ObjCPHeadRightBuild = findAnyObject("Canvas/Panel/CPHeadRightBuild");
+    ObjCPMShop = findAnyObject("Canvas/Panel/CPMShop");
+
+    auto& world = eng::engine().world();
+    menuBtnMain = objectOfClass("MenuBtnMain");
+    menuBtnItem = objectOfClass("MenuBtnItem");
+    menuBtnShop = objectOfClass("MenuBtnShop");
+    menuBtnRefresh = objectOfClass("MenuBtnRefresh");
+    menuBtnSetting = objectOfClass("MenuBtnSetting");
+    black = objectOfClass("Black");
+    white = objectOfClass("White");
+    allBlack = objectOfClass("AllBlack");
+    allWhite = objectOfClass("AllWhite");
+    stage = world.findOfType<Stage>();
+    player = world.findOfType<Player>();
+    headRightItemDisp = objectOfClass("HeadRightItemDisp");
+    adInterstitial = objectOfClass("AdInterstitial");
+    adReward = objectOfClass("AdReward");
+}
+
+void MainMgr::findStageObjects() {
+    stairUp = eng::engine().world().findOfType<StairUp>();
+    treasure = objectOfClass("Treasure");
+}
+
+void MainMgr::start() {
+    LoadPlayerPrefs();
+    if (is_deadProcess == 1) {
+        InitParamsPlayerDead();
+        is_deadProcess = 0;
+    }
+    isActive = true;
+    MenuSelected("main");
+    if (stage) stage->SetStage(stage_code);
+    treasure_str = "";
+    findStageObjects();
+    ShowHeadRightBase("", "");
+    Tool::SetCommonParams();
+    PEnemy::init();
+}
+
+void MainMgr::update() {
+    auto& eng = eng::engine();
+    if (isActive) {
+        const int64_t now = eng.clock().wallTicks();
+        if (targetTicks < now) {
+            if (Player* p = playerNow()) {
+                IdleCatchUp(now);
+                p->RefreshTextParams();
+            }
+        }
+        if (eng.input().keyHeld(eng::Key::Space)) {
+            Sound::PlaySe("se_refresh", 14);
+            StageMove(stage_code);
+        }
+    }
+    if (eng.input().keyHeld(eng::Key::Escape)) ShowMMain();
+}
+
+void MainMgr::fixedUpdate() {
+    if (timerHeadRightHide > 0) {
+        --timerHeadRightHide;
+        if (timerHeadRightHide == 0) ShowHeadRightBase("", "");
+    }
+}
+
+// ---- stage moves ----------------------------------------------------------------------------
+
+void MainMgr::StageMove(const std::string& code) {
+    head_left_message = "";
+    if (Player* p = playerNow()) p->RefreshTextParams();
+    stage_code = code;
+    isActive = false;
+    // The fade through black is not linked into this build: the move completes at once, as
+    // it does with moving fades off.
+    EndBlackFadeIn();
+}
+
+void MainMgr::EndBlackFadeIn() {
+    if (isAdInterstitial) {
+        // The interstitial service is not linked into this build; the request is spent.
+        isAdInterstitial = false;
+    }
+    std::clog << "code = " << stage_code << "\n";
+    if (stage) stage->SetStage(stage_code);
+    treasure_str = "";
+    findStageObjects();
+    ShowHeadRightBase("", "");
+    if (Player* p = playerNow(); p && p->isDead) {
+        p->isDead = false;
+        p->hp = p->hp_max;
+        p->rendererEnable(true);
+        p->RefreshTextParams();
+    }
+    SavePlayerPrefs();
+    isActive = true;
+}
+
+void MainMgr::EndBlackFadeOut() { isActive = true; }
+
+void MainMgr::StartMap() {
+    InitParamsPlayerDead();
+    StageMove(stage_code_init);
+}
+
+void MainMgr::EndWhiteFlash() { isActive = true; }
+
+void MainMgr::StartAllBlackFadeIn() {
+    isActive = false;
+    // Without the full-screen fade the ending follows at once.
+    EndAllBlackFadeIn();
+}
+
+void MainMgr::EndAllBlackFadeIn() { eng::engine().requestScene("Endingbad"); }
+
+void MainMgr::StartAllWhiteFadeIn() {
+    isActive = false;
+    EndAllWhiteFadeIn();
+}
+
+void MainMgr::EndAllWhiteFadeIn() { eng::engine().requestScene(TrueEndingScene()); }
+
+std::string MainMgr::TrueEndingScene() const {
+    for (int id = 63; id <= 80; ++id)
+        if (id >= static_cast<int>(num_item.size()) || num_item[id] != 1) return "Endingtrue";
+    return "Endingtrue2";
+}
+
+// ---- menus ------------------------------------------------------------------------------------
+
+void MainMgr::MenuSelected(const std::string& menu) { selectedMenu = menu; }
+
+void MainMgr::ShowMMain() {
+    if (selectedMenu == "main") return;
+    MenuSelected("main");
+    isActive = true;
+    ShowHeadRightBase("", "");
+}
+
+// ---- continue after death ---------------------------------------------------------------------
+
+void MainMgr::ContinueOffer() {
+    isContinue = true;
+    auto& eng = eng::engine();
+    if (!eng.templates().load("Prefabs/Continue")) {
+        ContinueNo();
+        return;
+    }
+    if (eng::Object* o = eng.templates().instantiate("Prefabs/Continue")) o->setName("Continue");
+}
+
+void MainMgr::ContinueNo() {
+    is_deadProcess = 0;
+    isContinue = false;
+    if (eng::Object* o = eng::engine().world().find("Continue")) eng::engine().world().destroy(o);
+    InitParamsPlayerDead();
+    StageMove(stage_code_init);
+}
+
+void MainMgr::ContinueComplete() {
+    is_deadProcess = 0;
+    if (Player* p = playerNow()) {
+        p->isDead = false;
+        p->hp = p->hp_max;
+        p->rendererEnable(true);
+        p->RefreshTextParams();
+    }
+    if (eng::Object* o = eng::engine().world().find("Continue")) eng::engine().world().destroy(o);
+    SavePlayerPrefs();
+    if (eng::engine().device().isJapanese()) ShowHeadRightBase("CONTINUE!", "CONTINUE COMPLETION!");
+    if (isBomberAll) {
+        Sound::PlaySe("se_refresh", 14);
+        StageMove(stage_code);
+    }
+}
+
+}  // namespace game

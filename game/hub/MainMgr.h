@@ -1,0 +1,179 @@
+#pragma once
+// The hub of the main scene: state of play that outlives a stage, the main loop, the idle
+// clock, stage moves, the save data and the status panels.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/content/Registry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
+
+namespace game {
+
+class Player;
+class Stage;
+class StairUp;
+
+class MainMgr : public eng::Behaviour {
+public:
+    MainMgr();
+    static void describe(eng::Describe<MainMgr>& d);
+
+    // One idle step is due every this many wall-clock ticks (100 ns each).
+    static constexpr int64_t kIdleStepTicks = 10000001;
+
+    // ---- text labels of the canvas, bound in the scene ----------------------------------
+    eng::ObjRef HeadLeftLevel, HeadLeftGold, HeadLeftExp, HeadLeftHp, HeadLeftStr, HeadLeftDef,
+        HeadLeftSpeed, HeadLeftLuck, HeadLeftRank, HeadLeftMessage;
+    eng::ObjRef HeadRightEnemyHp, HeadRightEnemyName, HeadRightEnemyMessage;
+    eng::ObjRef HeadRightBaseTitle, HeadRightBaseMessage;
+    eng::ObjRef HeadRightItemName, HeadRightItemMessage;
+    eng::ObjRef HeadRightPartsName, HeadRightPartsMessage;
+    eng::ObjRef HeadRightBuildTitle, HeadRightBuildMessage, HeadRightBuildMessage2;
+    eng::ObjRef MItemName, MItemMessage, MItemNum;
+    eng::ObjRef MShopHp, MShopStr, MShopDef, MShopSpeed, MShopLuck, MShopHpPrice, MShopStrPrice,
+        MShopDefPrice, MShopSpeedPrice, MShopLuckPrice;
+
+    // ---- state of play --------------------------------------------------------------------
+    bool isActive = false;
+    int64_t max = 999999999999999999LL;
+    int64_t max_up = 99999999999999LL;
+    int clear_cnt = 0;
+    std::vector<int> is_clear;
+    std::vector<int> is_treasure;
+    std::vector<int> is_treasure_get;
+    int num_item_max = 81;
+    std::vector<int> num_item;
+    int flag_max = 100;
+    std::vector<int> flag;
+    bool isBomberAll = false;
+    int stage_id = 0;
+    int stage_id_max = 601;
+    std::string stage_code = "House/House01";
+    std::string base_title;
+    std::string base_message;
+    bool isEnemyAttack = false;
+    bool isDialog = false;
+    bool isContinue = false;
+    int is_deadProcess = 0;
+    std::string bgmKind;
+    int settingSound = 1;
+    bool isMoveFade = true;
+    bool isFlash = true;
+    bool isAdInterstitial = false;
+
+    // ---- scene steps ----------------------------------------------------------------------
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+
+    // ---- main loop and stage moves ----------------------------------------------------------
+    void StageMove(const std::string& code);
+    void EndBlackFadeIn();
+    void EndBlackFadeOut();
+    void StartMap();
+    void EndWhiteFlash();
+    void StartAllBlackFadeIn();
+    void EndAllBlackFadeIn();
+    void StartAllWhiteFadeIn();
+    void EndAllWhiteFadeIn();
+    // The scene a true ending loads, by the cat amulets held.
+    std::string TrueEndingScene() const;
+
+    // ---- idle clock -------------------------------------------------------------------------
+    // Pays every idle step owed up to `now` (the frame's tick count) and returns how many.
+    // Steps are paid in bulk while their effect on the player stays the same, so a long
+    // absence costs a handful of operations; the result equals paying them one at a time.
+    uint64_t IdleCatchUp(int64_t now);
+    // The same steps paid one at a time: the yardstick for IdleCatchUp.
+    uint64_t IdleCatchUpStepwise(int64_t now);
+
+    // ---- menus (the minimal state until the menu screens exist) --------------------------
+    void MenuSelected(const std::string& menu);
+    void ShowMMain();
+
+    // ---- continue after death -------------------------------------------------------------
+    void ContinueOffer();
+    void ContinueNo();
+    void ContinueComplete();
+
+    // ---- save data --------------------------------------------------------------------------
+    void LoadPlayerPrefs();
+    void SavePlayerPrefs();
+    void InitParamsPlayerDead();
+    void DelClearCnt(int cnt);
+    void AddTreasureStr(const std::string& s);
+
+    // ---- status panels ----------------------------------------------------------------------
+    // -1 for a number means the player's current value; no message keeps the last one.
+    void RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def,
+                         int64_t speed, int64_t luck, int64_t hp_max,
+                         const std::optional<std::string>& message = std::nullopt);
+    void RefreshHeadLeftMessage(const std::optional<std::string>& message);
+    void HideHeadLeft();
+    void ShowHeadLeft();
+    void HideHeadRight();
+    void SetTimerHeadRightHide(int t);
+    void ShowHeadRightBase(const std::string& title, const std::string& message);
+    void ShowHeadRightItem(int item_id, const std::string& item_name, const std::string& item_message,
+                           bool isNumber);
+    void ShowHeadRightParts(const std::string& parts_code, const std::string& parts_name,
+                            const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator);
+    void ShowHeadRightBuild(const std::string& build_title, const std::string& build_message,
+                            const std::string& build_message2);
+    void ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template, const std::string& enemy_name,
+                            const std::string& enemy_message, int64_t hp, int64_t hp_max, int damage_num,
+                            int clitical_num, float z, bool flipX, bool flipY, bool isAnimator);
+
+    // Read-only views of private state, for the game's own checks and tools.
+    const std::string& kindHeadRight() const { return kind_headRight; }
+    int timerHeadRight() const { return timerHeadRightHide; }
+    int nowEnemyId() const { return now_enemy_id; }
+    int64_t targetTicksNow() const { return targetTicks; }
+    void setTargetTicks(int64_t t) { targetTicks = t; }
+    const std::string& treasureStrNow() const { return treasure_str; }
+    const std::string& selectedMenuNow() const { return selectedMenu; }
+
+private:
+    // ---- panels (found at creation) ---------------------------------------------------------
+    eng::ObjRef ObjHeadLeft, ObjCPHeadLeft, ObjHeadRightEnemy, ObjCPHeadRightEnemy, ObjHeadRightBase,
+        ObjCPHeadRightBase, ObjHeadRightItem, ObjCPHeadRightItem, ObjHeadRightParts, ObjCPHeadRightParts,
+        ObjHeadRightBuild, ObjCPHeadRightBuild, ObjCPMShop;
+
+    // ---- singletons of the scene ------------------------------------------------------------
+    // Kept as the objects that carry them: the menu, fade, item-picture and advertising
+    // classes are reached through their objects so the hub links without them.
+    eng::ObjRef menuBtnMain, menuBtnItem, menuBtnShop, menuBtnRefresh, menuBtnSetting;
+    eng::ObjRef black, white, allBlack, allWhite;
+    eng::Ref<Stage> stage;
+    eng::Ref<Player> player;
+    eng::ObjRef headRightItemDisp;
+    eng::ObjRef adInterstitial, adReward;
+    eng::Ref<StairUp> stairUp;
+    eng::ObjRef treasure;
+
+    // ---- private state ----------------------------------------------------------------------
+    std::string kind_headRight;
+    std::string selectedMenu = "main";
+    int now_enemy_id = 0;
+    int timerHeadRightHide = 0;
+    std::string head_left_message;
+    std::string treasure_str;
+    std::string stage_code_init = "House/House01";
+    int64_t targetTicks = 0;
+
+    Player* playerNow();
+    void linkScene();
+    void findStageObjects();
+    void switchHeadRight(const std::string& kind);
+    eng::Object* placePanelCopy(const std::string& templatePath, const std::string& name, eng::Object* panel);
+    static void setLabel(const eng::ObjRef& label, const std::string& text);
+    static void setBar(eng::Object* bar, int64_t value, int64_t full);
+    int64_t loadInt64(const std::string& key, int64_t def);
+};
+
+}  // namespace game

@@ -1,0 +1,276 @@
+#include "platform/render/Fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+// Hiragana "a" and the kanji of "kanji": a font that has both is taken to be a Japanese font.
+constexpr FcChar32 kProbe[] = {0x3042, 0x6F22};
+
+struct Found {
+    std::string file;
+    int index = 0;
+};
+
+bool hasJapaneseGlyphs(FcPattern* font) {
+    FcCharSet* cs = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
+    for (FcChar32 c : kProbe)
+        if (!FcCharSetHasChar(cs, c)) return false;
+    return true;
+}
+
+bool fileOf(FcPattern* font, Found& out) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    int index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    // SDL_ttf must be able to open it (fontconfig also knows bitmap and Type 1 fonts).
+    TTF_Font* f = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), 16, index);
+    if (!f) return false;
+    TTF_CloseFont(f);
+    out = {reinterpret_cast<const char*>(file), index};
+    return true;
+}
+
+FcPattern* preparedPattern(FcConfig* cfg, const std::string& name) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (!pat) return nullptr;
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    return pat;
+}
+
+// The best match for the pattern; when it lacks Japanese glyphs, the first font of the
+// pattern's sorted list that has them.
+bool findJapanese(FcConfig* cfg, const std::string& name, Found& out, std::string& bestName) {
+    FcPattern* pat = preparedPattern(cfg, name);
+    if (!pat) return false;
+    bool ok = false;
+    FcResult res;
+    if (FcPattern* m = FcFontMatch(cfg, pat, &res)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file)
+            bestName = reinterpret_cast<const char*>(file);
+        ok = hasJapaneseGlyphs(m) && fileOf(m, out);
+        FcPatternDestroy(m);
+    }
+    if (!ok) {
+        if (FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &res)) {
+            for (int i = 0; i < set->nfont && !ok; ++i) ok = hasJapaneseGlyphs(set->fonts[i]) && fileOf(set->fonts[i], out);
+            FcFontSetDestroy(set);
+        }
+    }
+    FcPatternDestroy(pat);
+    return ok;
+}
+
+bool findAny(FcConfig* cfg, const std::string& name, Found& out) {
+    FcPattern* pat = preparedPattern(cfg, name);
+    if (!pat) return false;
+    bool ok = false;
+    FcResult res;
+    if (FcPattern* m = FcFontMatch(cfg, pat, &res)) {
+        ok = fileOf(m, out);
+        FcPatternDestroy(m);
+    }
+    FcPatternDestroy(pat);
+    return ok;
+}
+
+}  // namespace
+
+Fonts::Fonts(const std::string& pattern) {
+    if (TTF_Init() != 0) {
+        std::cerr << "fonts: SDL_ttf did not start (" << TTF_GetError() << "); labels will not be drawn\n";
+        return;
+    }
+    ttfInit_ = true;
+    FcConfig* cfg = FcConfigGetCurrent();
+    if (!cfg) {
+        std::cerr << "fonts: fontconfig did not start; labels will not be drawn\n";
+        return;
+    }
+    Found found;
+    std::string best;
+    if (findJapanese(cfg, pattern, found, best)) {
+        japanese_ = true;
+    } else {
+        std::cerr << "fonts: no font with Japanese glyphs found through fontconfig \"" << pattern << "\""
+                  << (best.empty() ? std::string() : " (best match " + best + " lacks them)")
+                  << "; Japanese text will show as boxes. Install a Japanese font such as fonts-ipaexfont-gothic.\n";
+        if (!findAny(cfg, "sans", found)) {
+            std::cerr << "fonts: no usable font found through fontconfig \"sans\" either; labels will not be drawn\n";
+            return;
+        }
+    }
+    file_ = found.file;
+    index_ = found.index;  // non-zero only for a face inside a collection
+}
+
+Fonts::~Fonts() {
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttfInit_) TTF_Quit();
+}
+
+TTF_Font* Fonts::font(int pixelSize) {
+    if (file_.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(file_.c_str(), pixelSize, index_);
+    if (!f) std::cerr << "fonts: " << file_ << " does not open at size " << pixelSize << ": " << TTF_GetError() << "\n";
+    fonts_[pixelSize] = f;
+    return f;
+}
+
+bool Fonts::nextCodePoint(const std::string& s, size_t& i, char32_t& cp) {
+    if (i >= s.size()) return false;
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b = byte(i);
+    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        cp = 0xFFFD;
+        ++i;
+        return true;
+    }
+    char32_t v = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < len; ++k) {
+        unsigned char c = byte(i + k);
+        if ((c >> 6) != 0x2) {
+            cp = 0xFFFD;
+            ++i;
+            return true;
+        }
+        v = v << 6 | (c & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        cp = 0xFFFD;
+        ++i;
+        return true;
+    }
+    cp = v;
+    i += len;
+    return true;
+}
+
+std::string Fonts::toUtf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | cp >> 6);
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | cp >> 12);
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | cp >> 18);
+        out += char(0x80 | (cp >> 12 & 0x3F));
+        out += char(0x80 | (cp >> 6 & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+namespace {
+
+bool noLineStart(char32_t c) {
+    static const std::u32string marks =
+        U"、。，．・：；？！ー）」』】〕〉》〙〗｝］’”ゝゞヽヾ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ…‥〜～),.!?:;]}%";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool noLineEnd(char32_t c) {
+    static const std::u32string marks = U"（「『【〔〈《〘〖｛［‘“([{";
+    return marks.find(c) != std::u32string::npos;
+}
+
+// Text set in words: breaks go at spaces.
+bool wordChar(char32_t c) { return c > 0x20 && c < 0x2E80; }
+
+}  // namespace
+
+std::string Fonts::wrap(TTF_Font* font, const std::string& utf8, int widthPx) {
+    if (!font || widthPx <= 0) return utf8;
+    std::string out;
+    size_t start = 0;
+    while (start <= utf8.size()) {
+        size_t nl = utf8.find('\n', start);
+        std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        // Code points of the paragraph and where each starts.
+        std::u32string cps;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < para.size();) {
+            at.push_back(i);
+            char32_t cp;
+            nextCodePoint(para, i, cp);
+            cps += cp;
+        }
+        at.push_back(para.size());
+        size_t n = cps.size(), pos = 0;
+        bool firstLine = true;
+        while (pos < n || firstLine) {
+            if (!firstLine) out += '\n';
+            firstLine = false;
+            int extent = 0, count = 0;
+            std::string rest = para.substr(at[pos]);
+            TTF_MeasureUTF8(font, rest.c_str(), widthPx, &extent, &count);
+            size_t brk = pos + std::max<size_t>(1, size_t(std::max(count, 0)));
+            if (brk >= n) {
+                out += rest;
+                break;
+            }
+            size_t next = brk;
+            if (wordChar(cps[brk - 1]) && wordChar(cps[brk])) {
+                // Inside a word: go back to the last space, if the line has one.
+                size_t s = brk;
+                while (s > pos && cps[s - 1] != U' ') --s;
+                if (s > pos + 1) brk = next = s - 1;
+            }
+            // A closing mark may not start the next line nor an opening one end this line:
+            // carry a character or two over instead.
+            for (int tries = 0; tries < 3 && brk > pos + 1 && (noLineStart(cps[brk]) || noLineEnd(cps[brk - 1])); ++tries)
+                next = --brk;
+            while (brk > pos + 1 && cps[brk - 1] == U' ') --brk;
+            out += para.substr(at[pos], at[brk] - at[pos]);
+            while (next < n && cps[next] == U' ') ++next;
+            pos = next;
+        }
+        if (nl == std::string::npos) break;
+        out += '\n';
+        start = nl + 1;
+    }
+    return out;
+}
+
+bool Fonts::covers(const std::string& utf8, std::string* missing) {
+    if (missing) missing->clear();
+    TTF_Font* f = font(16);
+    bool all = true;
+    std::set<char32_t> seen;
+    size_t i = 0;
+    char32_t cp = 0;
+    while (nextCodePoint(utf8, i, cp)) {
+        if (cp < 0x20 || cp == 0x7F) continue;
+        bool has = f && cp != 0xFFFD && TTF_GlyphIsProvided32(f, cp);
+        if (has) continue;
+        all = false;
+        if (missing && seen.insert(cp).second) *missing += toUtf8(cp);
+    }
+    return all;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// The font for labels, found through fontconfig. The game shows Japanese, so a font with
+// Japanese glyphs is wanted; without one, text is still drawn in a Latin font.
+#include <map>
+#include <string>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class Fonts {
+public:
+    // `pattern` is a fontconfig name; the font it gives must have kana and kanji.
+    explicit Fonts(const std::string& pattern = "sans:lang=ja");
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // A font file was found and opens.
+    bool ok() const { return !file_.empty(); }
+    bool hasJapanese() const { return japanese_; }
+    const std::string& file() const { return file_; }
+
+    // The font at a pixel size (clamped to 1..512), opened once; null when there is no font.
+    TTF_Font* font(int pixelSize);
+
+    // Whether every code point of utf8 has a glyph in the chosen font. Line breaks and other
+    // control characters need none. When some are missing, *missing gets each missing
+    // character once, in order of appearance (invalid UTF-8 shows as U+FFFD).
+    bool covers(const std::string& utf8, std::string* missing = nullptr);
+
+    // The text with line breaks put in so that no line is wider than widthPx in `font`.
+    // Latin text breaks between words; Japanese between any two characters, except that
+    // closing marks and small kana never start a line and opening brackets never end one.
+    static std::string wrap(TTF_Font* font, const std::string& utf8, int widthPx);
+
+    // Next code point of s from byte i (advanced past it); false at the end. Invalid
+    // sequences give U+FFFD and skip one byte.
+    static bool nextCodePoint(const std::string& s, size_t& i, char32_t& cp);
+    static std::string toUtf8(char32_t cp);
+
+private:
+    bool ttfInit_ = false;
+    bool japanese_ = false;
+    std::string file_;
+    int index_ = 0;
+    std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace eng

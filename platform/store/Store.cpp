@@ -1,0 +1,436 @@
+#include "platform/store/Store.h"
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only these say the bytes themselves are bad. Locks, I/O errors and permissions say nothing
+// about the contents, and moving a good save aside for them would lose the player's progress.
+bool isUnreadable(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// A statement that lives only for one look at the file during open.
+class Query {
+public:
+    Query(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Query() { sqlite3_finalize(stmt_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    int prepared() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The value column must keep whatever is bound to it: with a declared type such as INTEGER
+// or TEXT, SQLite would turn "999999999999999999" into a number or 7 into "7" on the way in.
+bool keepsValuesAsGiven(const std::string& declared) {
+    const std::string t = upper(declared);
+    for (const char* other : {"INT", "CHAR", "CLOB", "TEXT", "REAL", "FLOA", "DOUB"})
+        if (t.find(other) != std::string::npos) return false;
+    return t.empty() || t.find("BLOB") != std::string::npos;
+}
+
+// Something occupies the name (a file, a dangling link, or we cannot even tell).
+bool nameTaken(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // The file system cannot refuse to replace; the name was checked free just before.
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Moves the unreadable file and its journal files to `<path>.corrupt-<stamp>[-n]`. The
+// journals go with it: left behind, SQLite would replay them into the fresh store.
+bool moveAside(const std::string& path, std::string* aside, std::string* why) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".corrupt-" + stamp;
+
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool free = !nameTaken(candidate);
+        for (const char* suffix : kCompanions) free = free && !nameTaken(candidate + suffix);
+        if (!free) continue;
+        if (!renameNoReplace(path, candidate)) {
+            if (errno == EEXIST) continue;
+            *why = std::strerror(errno);
+            return false;
+        }
+        for (const char* suffix : kCompanions) {
+            const std::string from = path + suffix;
+            if (!nameTaken(from)) continue;
+            if (!renameNoReplace(from, candidate + suffix)) {
+                *why = std::string("moved the file to ") + candidate + " but not its " + suffix +
+                       " file: " + std::strerror(errno);
+                return false;
+            }
+        }
+        *aside = candidate;
+        return true;
+    }
+    *why = "no free name beside it";
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice) {
+    auto say = [notice](std::string text) {
+        if (notice) *notice = std::move(text);
+    };
+    say("");
+
+    std::unique_ptr<Store> store(new Store());
+    store->path_ = path;
+
+    const fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::exists(parent, ec)) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            say("Cannot create the folder " + parent.string() + " for the settings store: " +
+                ec.message());
+            return nullptr;
+        }
+    }
+
+    std::string why;
+    Opened result = store->openFile(&why);
+    if (result == Opened::Ok) return store;
+    store->closeFile(true);
+    if (result == Opened::Failed) {
+        say("Cannot open the settings store " + path + ": " + why);
+        return nullptr;
+    }
+
+    std::string aside, moveWhy;
+    if (!moveAside(path, &aside, &moveWhy)) {
+        say("The settings store " + path + " cannot be read (" + why +
+            ") and could not be moved aside: " + moveWhy + ". No new store was started.");
+        return nullptr;
+    }
+    const std::string moved = "The settings store " + path + " could not be read (" + why +
+                              "). It was moved to " + aside + " and a new, empty store was started.";
+    std::string freshWhy;
+    if (store->openFile(&freshWhy) != Opened::Ok) {
+        store->closeFile(false);
+        say(moved + " The new store could not be created either: " + freshWhy);
+        return nullptr;
+    }
+    say(moved);
+    return store;
+}
+
+Store::~Store() { closeFile(false); }
+
+void Store::closeFile(bool keepJournal) {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseForeign_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) {
+        // A file about to be moved aside keeps its write-ahead log as it was found: folding
+        // the log into it on close would change the very bytes we mean to keep.
+        if (keepJournal) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    entries_.clear();
+    dirty_.clear();
+    size_ = 0;
+    wipe_ = false;
+}
+
+Store::Opened Store::openFile(std::string* why) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return Opened::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Nothing else should hold the file; a short wait rides out a stray reader without
+    // stalling a save for seconds.
+    sqlite3_busy_timeout(db_, 200);
+
+    auto fail = [&](int code) {
+        *why = sqlite3_errmsg(db_);
+        return isUnreadable(code) ? Opened::Unreadable : Opened::Failed;
+    };
+    auto exec = [&](const char* sql) {
+        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    };
+
+    // Look before writing anything, so an unreadable file is moved aside as it was found.
+    {
+        Query check(db_, "PRAGMA integrity_check(1)");
+        if (check.prepared() != SQLITE_OK) return fail(check.prepared());
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        const std::string verdict = columnText(check.get(), 0);
+        if (verdict != "ok") {
+            *why = "damaged database: " + verdict;
+            return Opened::Unreadable;
+        }
+    }
+
+    bool haveTable = false;
+    {
+        Query schema(db_,
+                     "SELECT name, type FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' "
+                     "ESCAPE '\\'");
+        if (schema.prepared() != SQLITE_OK) return fail(schema.prepared());
+        bool others = false;
+        while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+            const std::string name = columnText(schema.get(), 0);
+            const std::string type = columnText(schema.get(), 1);
+            if (name == "kv" && type == "table") haveTable = true;
+            else if (name == "kv" || type == "table" || type == "view") others = true;
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (!haveTable && others) {
+            *why = "a database without a settings table";
+            return Opened::Unreadable;
+        }
+    }
+    if (haveTable) {
+        Query columns(db_, "PRAGMA table_info(kv)");
+        if (columns.prepared() != SQLITE_OK) return fail(columns.prepared());
+        bool key = false, value = false;
+        while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+            const std::string name = columnText(columns.get(), 1);
+            if (name == "key") key = true;
+            if (name == "value") value = keepsValuesAsGiven(columnText(columns.get(), 2));
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (!key || !value) {
+            *why = "its settings table has an unusable layout";
+            return Opened::Unreadable;
+        }
+    }
+
+    // WAL: a commit is one append and one fsync, and a kill mid-write leaves the last commit.
+    {
+        Query mode(db_, "PRAGMA journal_mode=WAL");
+        if (mode.prepared() != SQLITE_OK) return fail(mode.prepared());
+        rc = sqlite3_step(mode.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        const std::string got = columnText(mode.get(), 0);
+        if (got != "wal")
+            std::cerr << "store: " << path_ << " stays in journal mode " << got
+                      << " (write-ahead log unavailable)\n";
+    }
+    if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
+    if (!haveTable &&
+        (rc = exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) !=
+            SQLITE_OK)
+        return fail(rc);
+
+    struct Prepared {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    };
+    const Prepared statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_,
+         "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&erase_, "DELETE FROM kv WHERE key = ?1"},
+        // Rows the store cannot show (another kind of value, no key) would otherwise outlive
+        // deleteAll, since no key in memory names them.
+        {&eraseForeign_,
+         "DELETE FROM kv WHERE key IS NULL OR typeof(key) <> 'text' "
+         "OR typeof(value) NOT IN ('integer', 'text')"},
+    };
+    for (const Prepared& p : statements) {
+        rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            // A settings table we cannot write to (no unique key, say) is unusable as a store.
+            *why = std::string("its settings table cannot be used: ") + sqlite3_errmsg(db_);
+            return (rc & 0xff) == SQLITE_ERROR || isUnreadable(rc) ? Opened::Unreadable
+                                                                    : Opened::Failed;
+        }
+    }
+
+    Query rows(db_, "SELECT key, value FROM kv");
+    if (rows.prepared() != SQLITE_OK) return fail(rows.prepared());
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) continue;
+        Value value;
+        switch (sqlite3_column_type(rows.get(), 1)) {
+        case SQLITE_INTEGER:
+            value = static_cast<int64_t>(sqlite3_column_int64(rows.get(), 1));
+            break;
+        case SQLITE_TEXT:
+            value = columnText(rows.get(), 1);
+            break;
+        default:
+            continue;  // a kind this store never writes: invisible to the game
+        }
+        entries_.emplace_hint(entries_.end(), columnText(rows.get(), 0), Entry{value, value, false});
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    size_ = entries_.size();
+    return Opened::Ok;
+}
+
+int Store::getInt(const std::string& key, int def) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.value) return def;
+    const int64_t* v = std::get_if<int64_t>(&*it->second.value);
+    return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : def;
+}
+
+std::string Store::getString(const std::string& key, const std::string& def) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.value) return def;
+    const std::string* v = std::get_if<std::string>(&*it->second.value);
+    return v ? *v : def;
+}
+
+bool Store::hasKey(const std::string& key) const {
+    const auto it = entries_.find(key);
+    return it != entries_.end() && it->second.value;
+}
+
+std::string Store::text(const std::string& key) const {
+    const auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.value) return std::string();
+    if (const int64_t* v = std::get_if<int64_t>(&*it->second.value)) return std::to_string(*v);
+    return std::get<std::string>(*it->second.value);
+}
+
+void Store::setInt(const std::string& key, int value) { put(key, static_cast<int64_t>(value)); }
+
+void Store::setString(const std::string& key, const std::string& value) { put(key, value); }
+
+void Store::put(const std::string& key, Value value) {
+    const auto it = entries_.try_emplace(key).first;
+    Entry& e = it->second;
+    if (!e.value) ++size_;
+    e.value = std::move(value);
+    // The game sets every key at each save; an unchanged value is not worth listing.
+    if (e.value != e.saved) list(it);
+}
+
+void Store::list(Entries::iterator it) {
+    if (it->second.listed) return;
+    it->second.listed = true;
+    dirty_.push_back(it);
+}
+
+void Store::deleteAll() {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        it->second.value.reset();
+        if (it->second.saved) list(it);
+    }
+    size_ = 0;
+    wipe_ = true;
+}
+
+bool Store::flush() {
+    if (dirty_.empty() && !wipe_) return true;
+    std::string why;
+    if (!writeChanges(&why)) {
+        std::cerr << "store: saving " << path_ << " failed: " << why
+                  << " (the changes stay in memory for the next flush)\n";
+        return false;
+    }
+    for (const Entries::iterator& it : dirty_) {
+        Entry& e = it->second;
+        e.saved = e.value;
+        e.listed = false;
+        if (!e.value) entries_.erase(it);  // listed once, so no other iterator points here
+    }
+    dirty_.clear();
+    wipe_ = false;
+    return true;
+}
+
+// The bound text must outlive the step; callers bind from entries_, which holds still until
+// the statement is reset.
+void Store::bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+int Store::step(sqlite3_stmt* stmt, std::string* why) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW && why->empty()) *why = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
+int Store::bindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value& value,
+                       std::string* why) {
+    bindText(stmt, 1, key);
+    if (const int64_t* v = std::get_if<int64_t>(&value))
+        sqlite3_bind_int64(stmt, 2, *v);
+    else
+        bindText(stmt, 2, std::get<std::string>(value));
+    return step(stmt, why);
+}
+
+bool Store::writeChanges(std::string* why) {
+    if (step(begin_, why) != SQLITE_DONE) return false;
+
+    bool ok = !wipe_ || step(eraseForeign_, why) == SQLITE_DONE;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = (*it)->first;
+        const Entry& e = (*it)->second;
+        if (e.value == e.saved) continue;  // changed and changed back
+        if (!e.value) {
+            bindText(erase_, 1, key);
+            ok = step(erase_, why) == SQLITE_DONE;
+            continue;
+        }
+        ok = bindAndStep(upsert_, key, *e.value, why) == SQLITE_DONE;
+    }
+    if (ok) ok = step(commit_, why) == SQLITE_DONE;
+    if (!ok && !sqlite3_get_autocommit(db_)) {
+        std::string ignored;
+        step(rollback_, &ignored);
+    }
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,589 @@
+// Drawing through SDL's software renderer into a surface, checked pixel by pixel; the picture
+// text format; the label font.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "platform/ads/Ads.h"
+#include "platform/content/Resources.h"
+#include "platform/device/Dialogs.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/View.h"
+#include "platform/scene/World.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using eng::Object;
+
+// Only what the renderer asks: the banner switch and the card.
+class FakeAds : public eng::AdService {
+public:
+    bool banner = false;
+    eng::AdCard shown;
+    const char* kind() const override { return "fake"; }
+    void initialize(std::function<void()> done) override {
+        if (done) done();
+    }
+    void createBanner(const std::string&) override {}
+    void loadBanner() override {}
+    bool bannerVisible() const override { return banner; }
+    int createInterstitial(const std::string&, eng::InterstitialEvents) override { return 1; }
+    void loadInterstitial(int, const std::string&, const std::string&) override {}
+    bool isInterstitialLoaded(int) const override { return false; }
+    void showInterstitial(int) override {}
+    void destroyInterstitial(int) override {}
+    int createRewarded(const std::string&, eng::RewardedEvents) override { return 1; }
+    void loadRewarded(int) override {}
+    bool isRewardedLoaded(int) const override { return false; }
+    void showRewarded(int) override {}
+    eng::AdCard card() const override { return shown; }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+constexpr Rgb kBg{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tol = 6) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                         << "," << want.g << "," << want.b << ")";
+}
+
+// A 100 x 160 screen, 16 pixels per world unit, canvas at one pixel per canvas unit, black
+// background; pictures under a scratch content folder.
+class RenderTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::unique_ptr<eng::Resources> res;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<eng::Renderer> renderer;
+    eng::World world;
+    eng::View view;
+    eng::Dialogs dialogs;
+    FakeAds ads;
+    std::ostringstream errors;
+    std::streambuf* oldErr = nullptr;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        oldErr = std::cerr.rdbuf(errors.rdbuf());
+        picture("Red", R"({"ppu": 4, "palette": {"r": "#ff0000"}, "rows": ["rrrr", "rrrr", "rrrr", "rrrr"]})");
+        picture("Blue", R"({"ppu": 4, "palette": {"b": "#0000ff"}, "rows": ["bbbb", "bbbb", "bbbb", "bbbb"]})");
+        picture("White", R"({"ppu": 4, "palette": {"w": "#fff"}, "rows": ["wwww", "wwww", "wwww", "wwww"]})");
+        // Left half red, right half blue; top half red, bottom half blue.
+        picture("LeftRight", R"({"ppu": 2, "palette": {"r": "#ff0000", "b": "#0000ff"}, "rows": ["rb"]})");
+        picture("TopBottom", R"({"ppu": 2, "palette": {"r": "#ff0000", "b": "#0000ff"}, "rows": ["r", "b"]})");
+        // Anchored at its bottom-left corner, with a transparent middle column.
+        picture("Corner", R"({"ppu": 1, "pivot": [0, 0], "palette": {"g": "#00ff00"}, "rows": ["g.g"]})");
+        res = std::make_unique<eng::Resources>(dir.path());
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        renderer = std::make_unique<eng::Renderer>(sdl, *res);
+        view.screenW = 100;
+        view.screenH = 160;
+        view.halfSize = 5;  // 16 px per unit
+        view.canvasW = 100;
+        view.canvasH = 160;
+        view.background = {0, 0, 0, 1};
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        std::cerr.rdbuf(oldErr);
+    }
+
+    void picture(const std::string& name, const std::string& text) { dir.write("Sprites/" + name + ".json", text); }
+
+    Object* sprite(const std::string& image, float x, float y, Object* parent = nullptr) {
+        Object* o = world.create(image, parent);
+        o->position = {x, y, 0};
+        o->sprite = std::make_unique<eng::Sprite>();
+        o->sprite->image = "Sprites/" + image;
+        return o;
+    }
+    Object* canvasRoot() {
+        Object* c = world.create("Canvas");
+        c->setCanvasRoot(true);
+        return c;
+    }
+
+    void draw() {
+        renderer->draw(world, view, dialogs, ads);
+        SDL_RenderFlush(sdl);
+    }
+    Rgb at(int x, int y) const {
+        uint32_t p = static_cast<uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    }
+    // Columns and rows (inclusive bounds) that hold anything but the background.
+    struct Box {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        bool empty() const { return x1 < 0; }
+    };
+    Box inked(Rgb bg = kBg) const {
+        Box b;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) {
+                Rgb c = at(x, y);
+                if (c.r == bg.r && c.g == bg.g && c.b == bg.b) continue;
+                b.x0 = std::min(b.x0, x);
+                b.x1 = std::max(b.x1, x);
+                b.y0 = std::min(b.y0, y);
+                b.y1 = std::max(b.y1, y);
+            }
+        return b;
+    }
+};
+
+TEST_F(RenderTest, SpriteCoversItsWorldRectAtTheCameraAndScale) {
+    // 4 px at 4 ppu = 1 unit = 16 px, centred on (1, 1): x 58..73, y 56..71.
+    sprite("Red", 1, 1);
+    draw();
+    EXPECT_TRUE(near(at(66, 64), kRed));
+    Box b = inked();
+    EXPECT_EQ(b.x0, 58);
+    EXPECT_EQ(b.x1, 73);
+    EXPECT_EQ(b.y0, 56);
+    EXPECT_EQ(b.y1, 71);
+
+    // The camera moves the world; scale 2 doubles the size about the pivot.
+    view.center = {1, 1};
+    world.find("Red")->scale = {2, 2, 1};
+    draw();
+    b = inked();
+    EXPECT_EQ(b.x0, 34);
+    EXPECT_EQ(b.x1, 65);
+    EXPECT_EQ(b.y0, 64);
+    EXPECT_EQ(b.y1, 95);
+    EXPECT_EQ(renderer->lastFrame().scaledCopies, 0) << "a texture at the drawn size is made";
+
+    // Pivot at the bottom-left corner and a transparent pixel: 1 ppu = 16 px a pixel.
+    world.clearScene();
+    view.center = {0, 0};
+    sprite("Corner", 0, 0);
+    draw();
+    EXPECT_TRUE(near(at(58, 72), kGreen));
+    EXPECT_TRUE(near(at(66, 72), kBg)) << "'.' is transparent";
+    EXPECT_TRUE(near(at(90, 72), kGreen));
+    b = inked();
+    EXPECT_EQ(b.x0, 50);
+    EXPECT_EQ(b.y1, 79);
+    EXPECT_EQ(b.y0, 64);
+}
+
+TEST_F(RenderTest, FlipsAndNegativeScaleMirror) {
+    struct Case {
+        const char* image;
+        bool flipX, flipY;
+        float sx, sy;
+        Rgb first, second;  // left then right, or top then bottom
+    };
+    const Case cases[] = {
+        {"LeftRight", false, false, 1, 1, kRed, kBlue},  {"LeftRight", true, false, 1, 1, kBlue, kRed},
+        {"LeftRight", false, false, -1, 1, kBlue, kRed}, {"LeftRight", true, false, -1, 1, kRed, kBlue},
+        {"TopBottom", false, false, 1, 1, kRed, kBlue},  {"TopBottom", false, true, 1, 1, kBlue, kRed},
+        {"TopBottom", false, false, 1, -1, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.image) + " flip " + std::to_string(c.flipX) + std::to_string(c.flipY) + " scale " +
+                     std::to_string(c.sx) + "," + std::to_string(c.sy));
+        world.clearScene();
+        Object* o = sprite(c.image, 0, 0);
+        o->sprite->flipX = c.flipX;
+        o->sprite->flipY = c.flipY;
+        o->scale = {c.sx, c.sy, 1};
+        draw();
+        // Each picture pixel is 8 screen pixels, around the centre (50, 80).
+        bool horizontal = std::string(c.image) == "LeftRight";
+        Rgb a = horizontal ? at(46, 80) : at(50, 76);
+        Rgb b = horizontal ? at(54, 80) : at(50, 84);
+        EXPECT_TRUE(near(a, c.first));
+        EXPECT_TRUE(near(b, c.second));
+    }
+}
+
+TEST_F(RenderTest, RotationIsCounterClockwiseAboutThePivot) {
+    Object* o = sprite("LeftRight", 0, 0);
+    o->rotation = 90;  // the right (blue) half turns to the top
+    draw();
+    EXPECT_TRUE(near(at(50, 76), kBlue));
+    EXPECT_TRUE(near(at(50, 84), kRed));
+    EXPECT_TRUE(near(at(44, 80), kBg));
+}
+
+TEST_F(RenderTest, ColourAndAlphaModulate) {
+    Object* o = sprite("White", 0, 0);
+    o->sprite->color = {1, 0, 0, 1};
+    draw();
+    EXPECT_TRUE(near(at(50, 80), kRed));
+    o->sprite->color = {1, 1, 1, 0.5f};
+    draw();
+    EXPECT_TRUE(near(at(50, 80), {128, 128, 128}));
+    sprite("Blue", 0, 0)->sprite->color = {1, 1, 1, 0.5f};  // half blue over half white
+    draw();
+    EXPECT_TRUE(near(at(50, 80), {64, 64, 191}, 8));
+}
+
+TEST_F(RenderTest, OverlapOrderFollowsOrderThenDepthThenScene) {
+    struct Case {
+        const char* what;
+        int redOrder, blueOrder;
+        float redZ, blueZ;
+        Rgb top;
+    };
+    // Red is always made first in the scene.
+    const Case cases[] = {
+        {"same order and z: later in the scene on top", 0, 0, 0, 0, kBlue},
+        {"higher order on top even if earlier", 1, 0, 0, 0, kRed},
+        {"larger z is farther", 0, 0, 0, 5, kRed},
+        {"smaller z is nearer", 0, 0, -1, 0, kRed},
+        {"order beats z", 0, 1, -5, 5, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.clearScene();
+        Object* red = sprite("Red", 0, 0);
+        Object* blue = sprite("Blue", 0.25f, 0);
+        red->sprite->order = c.redOrder;
+        blue->sprite->order = c.blueOrder;
+        red->position.z = c.redZ;
+        blue->position.z = c.blueZ;
+        draw();
+        EXPECT_TRUE(near(at(54, 80), c.top));
+    }
+
+    // The canvas is drawn over the world whatever the orders.
+    world.clearScene();
+    Object* worldRed = sprite("Red", 0, 0);
+    worldRed->sprite->order = 100;
+    Object* ui = sprite("Blue", 0, 0, canvasRoot());
+    ui->sprite->order = -100;
+    ui->scale = {8, 8, 1};
+    draw();
+    EXPECT_TRUE(near(at(50, 80), kBlue));
+}
+
+TEST_F(RenderTest, CanvasIgnoresTheCameraAndUsesTheCanvasScale) {
+    Object* canvas = canvasRoot();
+    Object* ui = sprite("Red", 20, 0, canvas);
+    ui->scale = {8, 8, 1};  // 1 canvas unit a picture unit: 8 units wide, 8 px at canvas scale 1
+    view.center = {3, 3};
+    draw();
+    Box b = inked();
+    EXPECT_EQ(b.x0, 66);
+    EXPECT_EQ(b.x1, 73);
+    EXPECT_EQ(b.y0, 76);
+    EXPECT_EQ(b.y1, 83);
+
+    // A 200-unit-wide canvas on a 100 px screen: half scale, same place in canvas terms.
+    view.canvasW = 200;
+    view.canvasH = 320;
+    draw();
+    b = inked();
+    EXPECT_EQ(b.x0, 58);
+    EXPECT_EQ(b.x1, 61);
+    EXPECT_EQ(renderer->lastFrame().scaledCopies, 0);
+}
+
+TEST_F(RenderTest, HiddenThingsDrawNothingAndABadPictureIsReportedOnce) {
+    Object* off = world.create("Off");
+    off->setActive(false);
+    sprite("Red", 0, 0, off);
+    sprite("Red", 1, 1)->sprite->enabled = false;
+    sprite("Red", -1, -1)->sprite->image = "";
+    picture("Broken", R"({"palette": {"k": "#000"}, "rows": ["kk", "k"]})");
+    sprite("Broken", 0, 2);
+    sprite("Missing", 0, -2);
+    draw();
+    draw();
+    EXPECT_TRUE(inked().empty());
+    std::string err = errors.str();
+    std::string broken = (dir.path() / "Sprites/Broken.json").string() + ": malformed picture: row 2 has 1 characters";
+    EXPECT_NE(err.find(broken), std::string::npos) << err;
+    EXPECT_EQ(err.find(broken), err.rfind(broken)) << "reported once";
+    EXPECT_NE(err.find("Sprites/Missing.json: no such picture"), std::string::npos) << err;
+    EXPECT_EQ(renderer->picture("Sprites/Broken"), nullptr);
+    const eng::PictureInfo* info = renderer->picture("Sprites/Corner");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->w, 3);
+    EXPECT_EQ(info->h, 1);
+    EXPECT_EQ(info->ppu, 1);
+}
+
+TEST_F(RenderTest, SteadyFramesMakeNoTexturesAndUnusedOnesGo) {
+    Object* canvas = canvasRoot();
+    for (int i = 0; i < 5; ++i) sprite("Red", float(i) - 2, 0)->scale = {float(i + 1), float(i + 1), 1};
+    Object* l = world.create("Label", canvas);
+    l->label = std::make_unique<eng::Label>();
+    l->label->text = "HP 10";
+    draw();
+    EXPECT_GT(renderer->lastFrame().texturesMade, 0);
+    EXPECT_EQ(renderer->lastFrame().textsMade, 1);
+    draw();
+    EXPECT_EQ(renderer->lastFrame().texturesMade, 0);
+    EXPECT_EQ(renderer->lastFrame().textsMade, 0);
+    EXPECT_EQ(renderer->lastFrame().scaledCopies, 0);
+    EXPECT_EQ(renderer->lastFrame().sprites, 5);
+    EXPECT_EQ(renderer->lastFrame().labels, 1);
+    int held = renderer->lastFrame().cachedTextures;
+
+    // A number that changes every frame must not pile up textures.
+    for (int i = 0; i < 400; ++i) {
+        l->label->text = "HP " + std::to_string(i);
+        draw();
+    }
+    EXPECT_LT(renderer->lastFrame().cachedTextures, held + 200);
+}
+
+TEST_F(RenderTest, LabelsAlignOnTheirAnchor) {
+    if (!renderer->fonts().ok()) GTEST_SKIP() << "no font";
+    Object* canvas = canvasRoot();
+    Object* l = world.create("Label", canvas);
+    l->label = std::make_unique<eng::Label>();
+    l->label->text = "Tap";
+    l->label->size = 20;
+    struct Case {
+        eng::Align align;
+        const char* name;
+    };
+    for (Case c : {Case{eng::Align::Left, "left"}, Case{eng::Align::Center, "center"}, Case{eng::Align::Right, "right"}}) {
+        SCOPED_TRACE(c.name);
+        l->label->align = c.align;
+        draw();
+        Box b = inked();
+        ASSERT_FALSE(b.empty());
+        // The line's middle is at the anchor's height (y 80).
+        EXPECT_LT(b.y0, 80);
+        EXPECT_GT(b.y1, 80);
+        if (c.align == eng::Align::Left) {
+            EXPECT_GE(b.x0, 50);
+            EXPECT_LT(b.x0, 54);
+        } else if (c.align == eng::Align::Right) {
+            EXPECT_LE(b.x1, 50);
+            EXPECT_GT(b.x1, 46);
+        } else {
+            EXPECT_LT(std::abs((b.x0 + b.x1) / 2 - 50), 3);
+        }
+    }
+}
+
+TEST_F(RenderTest, JapaneseLabelWrapsInItsWidth) {
+    if (!renderer->hasJapaneseFont()) GTEST_SKIP() << "no Japanese font here";
+    Object* l = world.create("Label", canvasRoot());
+    l->label = std::make_unique<eng::Label>();
+    l->label->text = "勇者のレベルが上がった";
+    l->label->size = 10;
+    l->label->align = eng::Align::Center;
+    draw();
+    Box line = inked();
+    ASSERT_FALSE(line.empty());
+    l->label->width = 40;
+    draw();
+    Box wrapped = inked();
+    ASSERT_FALSE(wrapped.empty());
+    EXPECT_LE(wrapped.x1 - wrapped.x0 + 1, 40);
+    EXPECT_GE(wrapped.y1 - wrapped.y0, 2 * (line.y1 - line.y0)) << "three lines or more";
+}
+
+TEST_F(RenderTest, OverlaysDrawOverEverything) {
+    Object* full = sprite("White", 0, 0);
+    full->scale = {10, 20, 1};  // covers the screen
+    draw();
+    EXPECT_TRUE(near(at(50, 155), {255, 255, 255}));
+
+    ads.banner = true;
+    draw();
+    EXPECT_FALSE(near(at(50, 155), {255, 255, 255}, 40)) << "banner strip at the bottom";
+    EXPECT_TRUE(near(at(50, 60), {255, 255, 255})) << "only a strip";
+
+    ads.shown = {true, "House", "Play more", 3, false, false};
+    draw();
+    EXPECT_FALSE(near(at(2, 80), {255, 255, 255}, 40)) << "the card fills the screen";
+
+    ads.shown.visible = false;
+    ads.banner = false;
+    dialogs.showOneButton("", "Saved.", [] {});
+    draw();
+    Rgb dim = at(2, 2);
+    EXPECT_LT(dim.r, 160) << "outside the box the screen is dimmed";
+    EXPECT_GT(at(12, 62).r, 200) << "the box is light";
+}
+
+TEST_F(RenderTest, SavePngWritesTheTarget) {
+    sprite("Red", 0, 0);
+    draw();
+    std::string file = (dir.path() / "shot.png").string();
+    ASSERT_TRUE(renderer->savePng(file));
+    SDL_Surface* png = IMG_Load(file.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(png);
+    ASSERT_NE(argb, nullptr);
+    EXPECT_EQ(argb->w, 100);
+    EXPECT_EQ(argb->h, 160);
+    auto px = [&](int x, int y) { return static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x]; };
+    EXPECT_EQ(px(50, 80), 0xFFFF0000u);
+    EXPECT_EQ(px(5, 5), 0xFF000000u);
+    SDL_FreeSurface(argb);
+}
+
+TEST(PictureFormat, ParsesPaletteRowsPivotAndColourForms) {
+    std::string err;
+    auto p = eng::parsePicture(
+        R"({"ppu": 8, "pivot": [0.5, 0], "palette": {".": null, "a": "#102030", "b": "#fff8", "c": "#11223344", "x": null},
+            "rows": ["a.b", "cxa"]})",
+        &err);
+    ASSERT_TRUE(p) << err;
+    EXPECT_EQ(p->w, 3);
+    EXPECT_EQ(p->h, 2);
+    EXPECT_EQ(p->ppu, 8);
+    EXPECT_EQ(p->pivotX, 0.5f);
+    EXPECT_EQ(p->pivotY, 0.0f);
+    const std::vector<uint32_t> want{0xFF102030, 0, 0x88FFFFFF, 0x44112233, 0, 0xFF102030};
+    EXPECT_EQ(p->pixels, want);
+
+    auto def = eng::parsePicture(R"({"palette": {}, "rows": ["."]})", &err);
+    ASSERT_TRUE(def) << err;
+    EXPECT_EQ(def->ppu, 16);
+    EXPECT_EQ(def->pivotX, 0.5f);
+    EXPECT_EQ(def->pivotY, 0.5f);
+
+    // Mirrored resampling at twice the size.
+    auto lr = eng::parsePicture(R"({"palette": {"r": "#f00", "b": "#00f"}, "rows": ["rb"]})", &err);
+    ASSERT_TRUE(lr);
+    EXPECT_EQ(eng::resamplePicture(*lr, 4, 1, true, false),
+              (std::vector<uint32_t>{0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000}));
+}
+
+TEST(PictureFormat, MalformedPicturesSayWhy) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"palette": {"k": "#000"}, "rows": ["kk",)", "not valid JSON: parse error at line 1"},
+        {R"(["kk"])", "a picture is a JSON object"},
+        {R"({"rows": ["kk"]})", "\"palette\" must be an object"},
+        {R"({"palette": {"k": "#000"}})", "\"rows\" must be a non-empty array"},
+        {R"({"palette": {"k": "#000"}, "rows": []})", "\"rows\" must be a non-empty array"},
+        {R"({"palette": {"k": "#000"}, "rows": [""]})", "row 1 is empty"},
+        {R"({"palette": {"k": "#000"}, "rows": ["kk", "kkk"]})", "row 2 has 3 characters, row 1 has 2"},
+        {R"({"palette": {"k": "#000"}, "rows": ["kk", 5]})", "row 2 is not a string"},
+        {R"({"palette": {"k": "#000"}, "rows": ["kq"]})", "row 1, column 2: 'q' is not in the palette"},
+        {R"({"palette": {"k": "#000"}, "rows": ["k\u00e9"]})", "row 1, column 2: byte 195 is not in the palette"},
+        {R"({"palette": {"k": "#00"}, "rows": ["k"]})", "palette 'k': colour must be"},
+        {R"({"palette": {"k": "#00000g"}, "rows": ["k"]})", "palette 'k': colour must be"},
+        {R"({"palette": {"k": 12}, "rows": ["k"]})", "palette 'k': colour must be"},
+        {R"({"palette": {"kk": "#000"}, "rows": ["k"]})", "palette key \"kk\" must be one printable ASCII character"},
+        {R"({"ppu": 0, "palette": {}, "rows": ["."]})", "\"ppu\" must be a number above 0"},
+        {R"({"ppu": "16", "palette": {}, "rows": ["."]})", "\"ppu\" must be a number above 0"},
+        {R"({"pivot": [0.5], "palette": {}, "rows": ["."]})", "\"pivot\" must be [x, y]"},
+        {R"({"pallete": {}, "rows": ["."]})", "unknown key \"pallete\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string err;
+        EXPECT_FALSE(eng::parsePicture(c.text, &err));
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+    std::string huge = R"({"palette": {}, "rows": [")" + std::string(3000, '.') + R"("]})";
+    std::string err;
+    EXPECT_FALSE(eng::parsePicture(huge, &err));
+    EXPECT_NE(err.find("larger than 2048"), std::string::npos) << err;
+}
+
+TEST(LabelFont, JapaneseFontCoversGameTextAndNamesWhatIsMissing) {
+    eng::Fonts fonts;
+    ASSERT_TRUE(fonts.ok()) << "no font at all";
+    std::string missing = "stale";
+    if (fonts.hasJapanese()) {
+        EXPECT_TRUE(fonts.covers("勇者のレベルが上がった", &missing)) << fonts.file() << " lacks " << missing;
+        EXPECT_TRUE(fonts.covers("志半ばで倒れてしまいました・・・・・\n自宅に戻ります。（×）！", &missing)) << missing;
+        EXPECT_EQ(missing, "");
+    }
+    EXPECT_TRUE(fonts.covers("Close in 3\n", &missing));
+    // Private-use code points have no glyph in any ordinary font; each is named once.
+    EXPECT_FALSE(fonts.covers("a\U0010FFFDb\U0010FFFD\U0010FFFC", &missing));
+    EXPECT_EQ(missing, "\U0010FFFD\U0010FFFC");
+    EXPECT_FALSE(fonts.covers("ok\xff", &missing)) << "invalid UTF-8";
+    EXPECT_EQ(missing, "\xEF\xBF\xBD");
+}
+
+TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
+    eng::Fonts fonts;
+    if (!fonts.hasJapanese()) GTEST_SKIP() << "no Japanese font here";
+    TTF_Font* f = fonts.font(16);
+    ASSERT_NE(f, nullptr);
+    auto lines = [](const std::string& s) {
+        std::vector<std::string> out;
+        std::istringstream in(s);
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    };
+    struct Case {
+        std::string text;
+        int width;
+        bool words;  // Latin: every break replaces a space
+    };
+    const Case cases[] = {
+        {"最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップすると敵の経験値とお金を取得できます。", 240, false},
+        {"志半ばで倒れてしまいました・・・・・ 自宅に戻ります。", 100, false},
+        {"「ゲームデータ」をリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", 120, false},
+        {"Thank you for playing. When you tap the main character on the upper left, the ability is added.", 150, true},
+        {"Would you like to reset the game data and start over?\nBenefits after all clear will remain", 200, true},
+    };
+    const std::u32string noStart = U"、。・）」！？ー";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string wrapped = eng::Fonts::wrap(f, c.text, c.width);
+        auto ls = lines(wrapped);
+        ASSERT_GT(ls.size(), 1u);
+        std::string joined;
+        for (size_t i = 0; i < ls.size(); ++i) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, ls[i].c_str(), &w, &h);
+            EXPECT_LE(w, c.width) << ls[i];
+            EXPECT_FALSE(ls[i].empty());
+            size_t at = 0;
+            char32_t first = 0;
+            eng::Fonts::nextCodePoint(ls[i], at, first);
+            if (i > 0) {
+                EXPECT_EQ(noStart.find(first), std::u32string::npos) << "line starts with a closing mark: " << ls[i];
+            }
+            EXPECT_NE(ls[i].back(), ' ');
+            EXPECT_NE(ls[i].front(), ' ');
+            joined += ls[i];
+            if (c.words && i + 1 < ls.size()) joined += ' ';
+        }
+        // Only breaks were added: Latin lines rejoin with spaces, Japanese ones directly (a
+        // space at a break goes).
+        std::string flat = c.text;
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        if (!c.words) {
+            flat.erase(std::remove(flat.begin(), flat.end(), ' '), flat.end());
+            joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        }
+        EXPECT_EQ(joined, flat);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::Store;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tt-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        path_ = (dir_ / "save" / "store.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<Store> openStore(const std::string& path) {
+        std::string notice = "stale";
+        auto store = Store::open(path, &notice);
+        EXPECT_TRUE(store) << notice;
+        EXPECT_EQ(notice, "");
+        return store;
+    }
+    std::unique_ptr<Store> openStore() { return openStore(path_); }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+// A second connection, to see what the file holds without going through the store.
+class Raw {
+public:
+    explicit Raw(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 1000);
+    }
+    ~Raw() { sqlite3_close(db_); }
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+            << sql << ": " << (err ? err : "");
+        sqlite3_free(err);
+    }
+    // Rows of a query, each row's columns joined by '|'.
+    std::vector<std::string> rows(const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                if (c) row += '|';
+                const auto* t = sqlite3_column_text(stmt, c);
+                row += t ? reinterpret_cast<const char*>(t) : "NULL";
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string keyName(int i) { return "key_" + std::to_string(i); }
+
+// Like the game's save: mostly integers, every tenth key a 64-bit number as text.
+void fill(Store& s, int keys, int64_t gen) {
+    for (int i = 0; i < keys; ++i) {
+        if (i % 10 == 0)
+            s.setString(keyName(i), std::to_string(gen * 10000000000LL + i));
+        else
+            s.setInt(keyName(i), static_cast<int>(gen));
+    }
+}
+
+}  // namespace
+
+TEST_F(StoreTest, EmptyStoreAnswersDefaultsAndCreatesItsFolder) {
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(fs::exists(path_));
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_EQ(s->getInt("settingSound", 10), 10);
+    EXPECT_EQ(s->getString("stage_code", "House/House01"), "House/House01");
+    EXPECT_FALSE(s->hasKey("settingSound"));
+    EXPECT_EQ(s->text("settingSound"), "");
+    EXPECT_TRUE(s->flush());
+
+    // A zero-length file is an empty database, not a damaged one.
+    const fs::path empty = dir_ / "empty.db";
+    writeBytes(empty, "");
+    auto e = openStore(empty.string());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->size(), 0u);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreTest, ValuesSurviveReopenWithTheirKinds) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"minus_one", -1}, {"int_max", INT_MAX}, {"int_min", INT_MIN}};
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"gold_min", "-9223372036854775808"},
+        {"gold_big", "999999999999999999"},
+        {"gold_max", "9223372036854775807"},
+        {"digits_7", "7"},
+        {"empty", ""},
+        {"stage_code", "House/House01"},
+        {"name", "勇者"},
+        {"it's'; DROP TABLE kv; --", "x'); DELETE FROM kv; --"},
+    };
+    {
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        for (const auto& [k, v] : ints) s->setInt(k, v);
+        for (const auto& [k, v] : texts) s->setString(k, v);
+        s->setInt("overwritten", 1);
+        s->setString("overwritten", "now text");
+        EXPECT_EQ(s->getInt("overwritten", -5), -5);  // visible at once, before any flush
+        ASSERT_TRUE(s->flush());
+        s->setInt("never_flushed", 3);  // closing does not save
+    }
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->size(), ints.size() + texts.size() + 1);
+    EXPECT_FALSE(s->hasKey("never_flushed"));
+    for (const auto& [k, v] : ints) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(s->getInt(k, 42), v);
+        EXPECT_EQ(s->getString(k, "def"), "def");
+        EXPECT_EQ(s->text(k), std::to_string(v));
+    }
+    for (const auto& [k, v] : texts) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(s->getString(k, "def"), v);
+        EXPECT_EQ(s->getInt(k, 42), 42);
+        EXPECT_EQ(s->text(k), v);
+    }
+    EXPECT_EQ(s->getString("overwritten", ""), "now text");
+
+    // The file itself keeps the kinds: digits written as text must not come back as numbers.
+    Raw raw(path_);
+    EXPECT_EQ(raw.rows("SELECT typeof(value) FROM kv WHERE key = 'gold_big'"),
+              std::vector<std::string>{"text"});
+    EXPECT_EQ(raw.rows("SELECT typeof(value) FROM kv WHERE key = 'int_min'"),
+              std::vector<std::string>{"integer"});
+    EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(StoreTest, DeleteAllEmptiesTheFile) {
+    {
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        fill(*s, 50, 1);
+        ASSERT_TRUE(s->flush());
+    }
+    {
+        // A row of a kind the store never writes; no key in memory names it.
+        Raw raw(path_);
+        raw.exec("INSERT INTO kv VALUES('odd', 1.5)");
+    }
+    {
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->size(), 50u);
+        EXPECT_EQ(s->getInt("odd", 9), 9);
+        s->deleteAll();
+        EXPECT_EQ(s->size(), 0u);
+        EXPECT_EQ(s->getInt(keyName(1), -1), -1);
+        ASSERT_TRUE(s->flush());
+    }
+    EXPECT_EQ(Raw(path_).rows("SELECT count(*) FROM kv"), std::vector<std::string>{"0"});
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->size(), 0u);
+}
+
+TEST_F(StoreTest, FlushWritesOnlyChangedKeys) {
+    constexpr int kKeys = 2010;
+    {
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        fill(*s, kKeys, 1);
+        ASSERT_TRUE(s->flush());
+    }
+    Raw raw(path_);
+    raw.exec(
+        "CREATE TABLE wlog(op, key);"
+        "CREATE TRIGGER log_ins AFTER INSERT ON kv BEGIN INSERT INTO wlog VALUES('put', new.key); END;"
+        "CREATE TRIGGER log_upd AFTER UPDATE ON kv BEGIN INSERT INTO wlog VALUES('put', new.key); END;"
+        "CREATE TRIGGER log_del AFTER DELETE ON kv BEGIN INSERT INTO wlog VALUES('del', old.key); END;");
+    auto written = [&] {
+        auto rows = raw.rows("SELECT op || ' ' || key FROM wlog");
+        raw.exec("DELETE FROM wlog");
+        return std::multiset<std::string>(rows.begin(), rows.end());
+    };
+
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    // The game's save: every key set again, 20 of them to new values (ints, texts, one int
+    // that becomes a text), plus one key not stored before.
+    auto save = [&](const std::set<int>& left_out) {
+        for (int i = 0; i < kKeys; ++i) {
+            if (left_out.count(i)) continue;
+            const std::string k = keyName(i);
+            const bool changed = i > 0 && i % 97 == 0 && i <= 20 * 97;
+            if (i % 10 == 0)
+                s->setString(k, changed ? "changed" : std::to_string(10000000000LL + i));
+            else if (changed && i == 7 * 97)
+                s->setString(k, "1");
+            else
+                s->setInt(k, changed ? 2 : 1);
+        }
+        s->setInt("fresh", 1);
+    };
+    std::multiset<std::string> expected = {"put fresh"};
+    for (int i = 1; i <= 20; ++i) expected.insert("put " + keyName(i * 97));
+
+    s->setInt(keyName(1), 5);  // changed, then back to what the file holds
+    save({});
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(written(), expected);
+
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(written(), std::multiset<std::string>{});
+
+    // Delete all, then the same save without three keys: only those three are touched.
+    s->deleteAll();
+    save({3, 4, 970});
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(written(), (std::multiset<std::string>{"del key_3", "del key_4", "del key_970"}));
+    EXPECT_EQ(raw.rows("SELECT count(*) FROM kv"), std::vector<std::string>{"2008"});
+}
+
+namespace {
+
+// The files beside `path` that were moved aside, not counting their journal companions.
+std::vector<fs::path> movedAside(const std::string& path) {
+    const std::regex name(std::regex_replace(fs::path(path).filename().string(),
+                                             std::regex(R"([.])"), R"(\.)") +
+                          R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path());
+    return out;
+}
+
+// A real store file of `keys` keys, as bytes.
+std::string storeBytes(const fs::path& scratch, int keys) {
+    {
+        std::string notice;
+        auto s = Store::open(scratch.string(), &notice);
+        fill(*s, keys, 1);
+        s->flush();
+    }
+    return readBytes(scratch);
+}
+
+}  // namespace
+
+TEST_F(StoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
+    const std::string good = storeBytes(dir_ / "scratch" / "good.db", 2010);
+    ASSERT_GT(good.size(), 8192u);
+    std::string headerThenNoise = good.substr(0, 100);
+    for (int i = 0; i < 8000; ++i) headerThenNoise += static_cast<char>(i * 37 % 251);
+    std::string otherApp, intColumn;
+    {
+        const fs::path p = dir_ / "scratch" / "other.db";
+        Raw(p.string()).exec("CREATE TABLE highscores(name, score); INSERT INTO highscores VALUES('a', 1)");
+        otherApp = readBytes(p);
+        const fs::path q = dir_ / "scratch" / "intcol.db";
+        Raw(q.string()).exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER)");
+        intColumn = readBytes(q);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string wal;  // a leftover write-ahead log beside it, if any
+    };
+    const std::vector<Case> cases = {
+        {"text", "settingSound=10\nplayer_gold=5\n", ""},
+        {"truncated", good.substr(0, good.size() / 2), ""},
+        {"header then noise", headerThenNoise, ""},
+        {"garbage with leftover log", std::string(5000, '\xAB'), std::string(4000, '\x5C')},
+        {"another program's database", otherApp, ""},
+        {"values forced to integers", intColumn, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir_ / c.name / "store.db").string();
+        writeBytes(path, c.bytes);
+        if (!c.wal.empty()) writeBytes(path + "-wal", c.wal);
+
+        std::string notice;
+        auto s = Store::open(path, &notice);
+        ASSERT_TRUE(s) << notice;
+        EXPECT_EQ(s->size(), 0u);
+        const auto aside = movedAside(path);
+        ASSERT_EQ(aside.size(), 1u) << notice;
+        EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << notice;
+        EXPECT_EQ(readBytes(aside[0]), c.bytes);
+        if (!c.wal.empty()) {
+            EXPECT_EQ(readBytes(aside[0].string() + "-wal"), c.wal);
+            EXPECT_NE(readBytes(path + "-wal"), c.wal);
+        }
+
+        // The fresh store works and stays fresh.
+        s->setInt("settingSound", 3);
+        ASSERT_TRUE(s->flush());
+        s.reset();
+        auto again = openStore(path);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->getInt("settingSound", 10), 3);
+        EXPECT_EQ(again->size(), 1u);
+        EXPECT_EQ(movedAside(path).size(), 1u);
+    }
+}
+
+TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
+    // Earlier copies under the names of this second and the next one.
+    const std::time_t now = std::time(nullptr);
+    std::vector<fs::path> earlier;
+    for (std::time_t t : {now, now + 1}) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        earlier.push_back(path_ + ".corrupt-" + stamp);
+        writeBytes(earlier.back(), "earlier copy " + std::string(stamp));
+    }
+    writeBytes(path_, "not a database");
+    std::string notice;
+    auto s = Store::open(path_, &notice);
+    ASSERT_TRUE(s) << notice;
+    for (const fs::path& p : earlier)
+        EXPECT_EQ(readBytes(p).rfind("earlier copy ", 0), 0u) << p;
+    const auto aside = movedAside(path_);
+    ASSERT_EQ(aside.size(), 3u);
+    int found = 0;
+    for (const fs::path& p : aside)
+        if (readBytes(p) == "not a database") {
+            ++found;
+            EXPECT_NE(notice.find(p.string()), std::string::npos) << notice;
+        }
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(StoreTest, FailedFlushKeepsChangesForTheNextOne) {
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    s->setInt("settingSound", 4);
+    ASSERT_TRUE(s->flush());
+
+    s->setInt("settingSound", 7);
+    s->setString("stage_code", "Town/Town01");
+    {
+        // Another writer holds the file: the save cannot get through.
+        Raw blocker(path_);
+        blocker.exec("BEGIN IMMEDIATE");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(s->flush());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(path_), std::string::npos);
+        EXPECT_EQ(s->getInt("settingSound", 0), 7);
+        blocker.exec("ROLLBACK");
+    }
+    EXPECT_EQ(Raw(path_).rows("SELECT value FROM kv WHERE key = 'settingSound'"),
+              std::vector<std::string>{"4"});
+    ASSERT_TRUE(s->flush());
+    s.reset();
+    s = openStore();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->getInt("settingSound", 0), 7);
+    EXPECT_EQ(s->getString("stage_code", ""), "Town/Town01");
+}
+
+namespace {
+
+// Every key's generation, or -1 for a key whose value does not carry one.
+std::set<int64_t> generations(const Store& s, int keys) {
+    std::set<int64_t> gens;
+    for (int i = 0; i < keys; ++i) {
+        const std::string k = keyName(i);
+        if (i % 10 == 0) {
+            const std::string v = s.getString(k, "");
+            const int64_t n = v.empty() ? -1 : std::stoll(v);
+            gens.insert(n >= 0 && n % 10000000000LL == i ? n / 10000000000LL : -1);
+        } else {
+            gens.insert(s.getInt(k, -1));
+        }
+    }
+    return gens;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, KilledDuringSavesLeavesOneWholeGeneration) {
+    constexpr int kKeys = 2010;
+    int64_t onDisk = 0;
+    {
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        fill(*s, kKeys, onDisk);
+        ASSERT_TRUE(s->flush());
+    }
+    std::mt19937 rng(std::random_device{}());
+    // From a few milliseconds (inside the first saves) to a few hundred (past a log checkpoint).
+    for (int round = 0; round < 10; ++round) {
+        const int delayUs = round * round * 3000 + static_cast<int>(rng() % 3000);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
+                     std::to_string(delayUs) + " us");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int64_t first = onDisk + 1;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            auto s = Store::open(path_, nullptr);
+            if (!s) _exit(2);
+            for (int64_t gen = first;; ++gen) {
+                fill(*s, kKeys, gen);
+                if (!s->flush()) _exit(3);
+                if (write(fds[1], &gen, sizeof gen) != sizeof gen) _exit(4);
+            }
+        }
+        close(fds[1]);
+        int64_t done = 0, reported = 0;
+        // Wait for the first whole save so that the kill lands among saves, not in the open.
+        ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended on its own, status " << status;
+        do done = reported;
+        while (read(fds[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported));
+        close(fds[0]);
+
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->size(), static_cast<size_t>(kKeys));
+        const auto gens = generations(*s, kKeys);
+        ASSERT_EQ(gens.size(), 1u) << "a mix of " << gens.size() << " generations, from "
+                                   << *gens.begin() << " to " << *gens.rbegin();
+        onDisk = *gens.begin();
+        // A flush that returned true is on disk; the one after it may have made it too.
+        EXPECT_TRUE(onDisk == done || onDisk == done + 1)
+            << "on disk " << onDisk << ", last reported save " << done;
+    }
+}

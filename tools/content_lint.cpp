@@ -1,0 +1,500 @@
+// content_lint <contentDir>: checks that the world hangs together before anyone plays it.
+// Every scene, template and picture must parse; every stage a stair or door leads to must
+// exist; each stage root must carry the code it is stored under and an id of its own; every
+// enemy must have a complete record in the enemy table and a panel copy; every picture and
+// template named anywhere must exist. Prints each problem on a line of its own and exits 1 when
+// there is any, 0 when the content is clean.
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/app/Engine.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Templates.h"
+#include "platform/render/Picture.h"
+
+namespace fs = std::filesystem;
+using eng::Json;
+
+namespace {
+
+// The game's fixed expectations of its content.
+const char* const kHomeStage = "House/House01";
+const char* const kStagePrefix = "Prefabs/Stage/";
+const char* const kEnemyPrefix = "Prefabs/Enemy/";
+constexpr int kStageIdMax = 601;
+constexpr int kFlagMax = 100;
+const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
+                                                     "Prefabs/Common/Levelup"};
+const std::vector<std::string> kRequiredScenes = {"Main"};
+const std::vector<std::string> kEnemyIntKeys = {"hp", "str", "def", "speed", "luck", "gold", "exp"};
+const std::vector<std::string> kEnemyTextKeys = {"en", "enj", "em", "emj"};
+
+std::optional<std::string> readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// "Prefabs/Stage/House/House01" for <dir>/Prefabs/Stage/House/House01.json.
+std::string resourcePathOf(const fs::path& dir, const fs::path& file) {
+    std::string rel = fs::relative(file, dir).generic_string();
+    if (rel.size() > 5 && rel.compare(rel.size() - 5, 5, ".json") == 0) rel.resize(rel.size() - 5);
+    return rel;
+}
+
+std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// The enemy table's integer form: a string or a JSON integer, capital "A"s ignored.
+bool enemyInt(const Json& v, int64_t& out) {
+    std::string text;
+    if (v.is_number_integer())
+        text = v.dump();
+    else if (v.is_string())
+        text = v.get<std::string>();
+    else
+        return false;
+    text.erase(std::remove(text.begin(), text.end(), 'A'), text.end());
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// One behaviour of a node with the values it ends up with: the class's own defaults, then what
+// the template and its instances set, the last setting winning.
+struct Values {
+    const eng::ClassInfo* cls = nullptr;
+    std::map<std::string, Json> byName;
+    std::map<std::string, std::string> typeOf;
+
+    bool is(const std::string& className) const {
+        for (const eng::ClassInfo* c = cls; c; c = c->base())
+            if (c->name == className) return true;
+        return false;
+    }
+    const Json* get(const std::string& field) const {
+        auto it = byName.find(field);
+        return it == byName.end() ? nullptr : &it->second;
+    }
+};
+
+Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
+    static std::map<const eng::ClassInfo*, std::unique_ptr<eng::Behaviour>> probes;
+    Values v;
+    v.cls = b.cls;
+    auto& probe = probes[b.cls];
+    if (!probe && b.cls->make) probe = b.cls->make();
+    for (const eng::FieldInfo* f : b.cls->allFields()) {
+        v.typeOf[f->name] = f->type;
+        if (probe && f->target) v.byName[f->name] = f->get(f->target(probe.get()));
+    }
+    for (auto& [f, value] : b.values) v.byName[f->name] = value;
+    return v;
+}
+
+class Lint {
+public:
+    explicit Lint(fs::path dir) : dir_(std::move(dir)) {}
+
+    int run() {
+        eng::EngineOptions options;
+        options.contentDir = dir_.string();
+        options.headless = true;
+        options.ads = "none";
+        options.storePath = (fs::temp_directory_path() / ("content_lint_" + std::to_string(::getpid()) + ".db")).string();
+        {
+            eng::Engine engine(options);
+            templates_ = &engine.templates();
+            checkPictures();
+            loadTemplates();
+            loadScenes();
+            loadEnemyTable();
+            checkRequired();
+            checkStages();
+            for (auto& [path, spec] : templates_by_path_) walkTemplate(path, *spec);
+            for (auto& [name, scene] : scenes_) walkScene(name, scene);
+            templates_ = nullptr;
+        }
+        std::error_code ec;
+        fs::remove(options.storePath, ec);
+
+        for (auto& p : problems_) std::cout << p << "\n";
+        if (problems_.empty()) {
+            std::cout << "content is clean: " << pictures_.size() << " pictures, " << templates_by_path_.size()
+                      << " templates, " << stageCodes_.size() << " stages, " << scenes_.size() << " scenes, "
+                      << enemyRecords_.size() << " enemy records\n";
+            return 0;
+        }
+        std::cout << problems_.size() << " problem" << (problems_.size() == 1 ? "" : "s") << "\n";
+        return 1;
+    }
+
+private:
+    void problem(const std::string& where, const std::string& what) { problems_.push_back(where + ": " + what); }
+
+    // ---- pictures -------------------------------------------------------------------------
+    void checkPictures() {
+        for (auto& file : jsonFilesUnder(dir_ / "Sprites")) {
+            auto text = readText(file);
+            std::string err;
+            if (!text || !eng::parsePicture(*text, &err)) {
+                problem(resourcePathOf(dir_, file) + ".json", text ? err : "cannot be read");
+                brokenPictures_.insert(resourcePathOf(dir_, file));
+                continue;
+            }
+            pictures_.insert(resourcePathOf(dir_, file));
+        }
+    }
+
+    void needPicture(const std::string& where, const std::string& image) {
+        if (image.empty() || pictures_.count(image) || brokenPictures_.count(image)) return;
+        problem(where, "picture \"" + image + "\" does not exist");
+    }
+
+    // ---- templates and scenes ---------------------------------------------------------------
+    void loadTemplates() {
+        for (auto& file : jsonFilesUnder(dir_ / "Prefabs")) {
+            std::string path = resourcePathOf(dir_, file);
+            auto text = readText(file);
+            auto spec = std::make_shared<eng::NodeSpec>();
+            std::string err;
+            // A broken stage still exists as far as the stairs that lead to it are concerned.
+            if (startsWith(path, kStagePrefix)) knownStages_.insert(path.substr(std::string(kStagePrefix).size()));
+            if (!text) {
+                problem(path, "cannot be read");
+                continue;
+            }
+            if (!templates_->parseNode(*text, path + ".json", *spec, err)) {
+                problems_.push_back(err);
+                continue;
+            }
+            checkTemplateNames(path, Json::parse(*text, nullptr, false));
+            templates_by_path_[path] = spec;
+            if (startsWith(path, kStagePrefix)) stageCodes_.insert(path.substr(std::string(kStagePrefix).size()));
+        }
+    }
+
+    // Names every "template" a file instances that has no file of its own: the parse above
+    // already refuses them, this says which one plainly.
+    void checkTemplateNames(const std::string& where, const Json& j) {
+        if (j.is_object()) {
+            if (j.contains("template") && j["template"].is_string()) {
+                std::string t = j["template"].get<std::string>();
+                if (!fs::exists(dir_ / (t + ".json"))) problem(where, "names template \"" + t + "\", which does not exist");
+            }
+            for (auto& [k, v] : j.items()) checkTemplateNames(where, v);
+        } else if (j.is_array()) {
+            for (auto& v : j) checkTemplateNames(where, v);
+        }
+    }
+
+    void loadScenes() {
+        for (auto& file : jsonFilesUnder(dir_ / "Scenes")) {
+            std::string name = resourcePathOf(dir_ / "Scenes", file);
+            std::string where = "Scenes/" + name + ".json";
+            auto text = readText(file);
+            Json j = text ? Json::parse(*text, nullptr, false) : Json();
+            if (!text || j.is_discarded() || !j.is_object()) {
+                problem(where, "not a JSON object");
+                continue;
+            }
+            checkTemplateNames(where, j);
+            if (j.contains("camera") && (!j["camera"].is_object() ||
+                                         (j["camera"].contains("halfSize") && !j["camera"]["halfSize"].is_number())))
+                problem(where, "\"camera\" must be an object with a numeric \"halfSize\"");
+            if (!j.contains("objects") || !j["objects"].is_array()) {
+                problem(where, "\"objects\" must be a list of nodes");
+                continue;
+            }
+            std::vector<eng::NodeSpec> roots;
+            for (auto& oj : j["objects"]) {
+                eng::NodeSpec n;
+                std::string err;
+                std::string label = oj.is_object() && oj.contains("name") ? oj["name"].dump() : "?";
+                if (!templates_->parseNode(oj.dump(1), where + " object " + label, n, err)) {
+                    problems_.push_back(err);
+                    continue;
+                }
+                roots.push_back(std::move(n));
+            }
+            scenes_[name] = std::move(roots);
+        }
+    }
+
+    void checkRequired() {
+        for (auto& t : kRequiredTemplates)
+            if (!templates_by_path_.count(t)) problem(t, "the game copies this template; it is missing or broken");
+        for (auto& s : kRequiredScenes)
+            if (!scenes_.count(s)) problem("Scenes/" + s, "the game loads this scene; it is missing or broken");
+        if (!knownStages_.count(kHomeStage))
+            problem(std::string(kStagePrefix) + kHomeStage, "the home stage is missing or broken");
+    }
+
+    // ---- the enemy table ------------------------------------------------------------------
+    void loadEnemyTable() {
+        auto text = readText(dir_ / "PEnemy.json");
+        if (!text) {
+            problem("PEnemy.json", "the enemy table is missing");
+            return;
+        }
+        Json j = Json::parse(*text, nullptr, false);
+        if (j.is_discarded() || !(j.is_array() || j.is_object())) {
+            problem("PEnemy.json", "not a JSON list (or object) of enemy records");
+            return;
+        }
+        size_t code = 0;
+        for (auto& [key, rec] : j.items()) {
+            (void)key;
+            std::string where = "PEnemy.json record " + std::to_string(code);
+            bool ok = rec.is_object();
+            if (!ok) problem(where, "is not an object");
+            for (auto& k : kEnemyIntKeys) {
+                int64_t v;
+                if (!ok) break;
+                if (!rec.contains(k)) {
+                    problem(where, "lacks \"" + k + "\"");
+                    ok = false;
+                } else if (!enemyInt(rec[k], v)) {
+                    problem(where, "\"" + k + "\" is not an integer (" + rec[k].dump() + ")");
+                    ok = false;
+                }
+            }
+            for (auto& k : kEnemyTextKeys) {
+                if (!ok) break;
+                if (!rec.contains(k)) {
+                    problem(where, "lacks \"" + k + "\"");
+                    ok = false;
+                } else if (!rec[k].is_string() && !rec[k].is_number()) {
+                    problem(where, "\"" + k + "\" is not a text");
+                    ok = false;
+                }
+            }
+            enemyRecords_.push_back(ok);
+            ++code;
+        }
+    }
+
+    // ---- stages -----------------------------------------------------------------------------
+    void checkStages() {
+        std::map<int64_t, std::string> ids;
+        for (auto& code : stageCodes_) {
+            std::string path = kStagePrefix + code;
+            const eng::NodeSpec& root = *templates_by_path_.at(path);
+            const Values* stageA = nullptr;
+            std::vector<Values> rootValues;
+            for (auto& b : root.behaviours) rootValues.push_back(valuesOf(b));
+            for (auto& v : rootValues)
+                if (v.is("StageA")) stageA = &v;
+            if (!stageA) {
+                problem(path, "the stage root carries no StageA");
+                continue;
+            }
+            std::string ownCode = stageA->get("stage_code") ? eng::jsonToText(*stageA->get("stage_code")) : "";
+            if (ownCode != code) problem(path, "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
+            int64_t id = -1;
+            if (const Json* v = stageA->get("stage_id"); v && v->is_number_integer()) id = v->get<int64_t>();
+            if (id < 0 || id >= kStageIdMax)
+                problem(path, "stage_id " + std::to_string(id) + " is outside 0 to " + std::to_string(kStageIdMax - 1));
+            else if (ids.count(id))
+                problem(path, "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
+            else
+                ids[id] = code;
+            if (const Json* c = stageA->get("conditions")) checkConditions(path, *c);
+
+            // What the stage asks to be defeated must be there to defeat.
+            int64_t need = 0;
+            if (const Json* v = stageA->get("clear_cnt"); v && v->is_number_integer()) need = v->get<int64_t>();
+            int64_t available = 0;
+            int stairs = 0, chests = 0;
+            std::function<void(const eng::NodeSpec&, bool)> count = [&](const eng::NodeSpec& n, bool isRoot) {
+                for (auto& b : n.behaviours) {
+                    if (isRoot) continue;
+                    Values v = valuesOf(b);
+                    if (v.is("StairUp")) ++stairs;
+                    if (v.is("Treasure")) ++chests;
+                    if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
+                        available += c->get<int64_t>();
+                }
+                for (auto& c : n.children) count(c, false);
+            };
+            count(root, true);
+            if (need != 99999 && need > available)
+                problem(path, "clear_cnt is " + std::to_string(need) + " but its objects only count " +
+                                  std::to_string(available) + ": the stage can never be cleared");
+            if (stairs > 1) problem(path, "has " + std::to_string(stairs) + " stairs; the game finds only one");
+            if (chests > 1) problem(path, "has " + std::to_string(chests) + " chests; the game finds only one");
+
+            for (auto& c : root.children) {
+                if (!startsWith(c.name, "Enemy")) continue;
+                bool enemy = false;
+                for (auto& b : c.behaviours) enemy = enemy || valuesOf(b).is("Enemy");
+                if (!enemy) problem(path, "child \"" + c.name + "\" is named like an enemy but carries no Enemy");
+            }
+        }
+    }
+
+    void checkConditions(const std::string& where, const Json& list) {
+        static const std::set<std::string> kinds = {"flag_on", "flag_message", "flag_show", "flag_hide"};
+        if (!list.is_array()) return;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& c = list[i];
+            std::string at = where + " conditions[" + std::to_string(i) + "]";
+            if (!c.is_object()) continue;
+            if (!kinds.count(c.value("kind", ""))) problem(at, "unknown kind \"" + c.value("kind", "") + "\"");
+            for (const char* key : {"flag", "flag_on"}) {
+                int64_t f = 0;
+                if (c.contains(key) && c[key].is_number_integer()) f = c[key].get<int64_t>();
+                if (f < 0 || f >= kFlagMax) problem(at, std::string(key) + " " + std::to_string(f) + " is not a story flag");
+            }
+        }
+    }
+
+    // ---- walking every node -------------------------------------------------------------
+    // find(path): whether an object reference would find something.
+    using Finder = std::function<bool(const std::string&)>;
+
+    static const eng::NodeSpec* childPath(const eng::NodeSpec& from, const std::string& path) {
+        const eng::NodeSpec* cur = &from;
+        size_t start = 0;
+        while (cur) {
+            size_t end = path.find('/', start);
+            std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const eng::NodeSpec* next = nullptr;
+            for (auto& c : cur->children)
+                if (c.name == part) {
+                    next = &c;
+                    break;
+                }
+            cur = next;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return cur;
+    }
+
+    static bool findInRoots(const std::vector<eng::NodeSpec>& roots, const std::string& path) {
+        std::string p = !path.empty() && path[0] == '/' ? path.substr(1) : path;
+        size_t slash = p.find('/');
+        std::string first = p.substr(0, slash);
+        for (auto& r : roots) {
+            if (r.name != first) continue;
+            if (slash == std::string::npos || childPath(r, p.substr(slash + 1))) return true;
+        }
+        // A plain name is looked up anywhere in the scene.
+        if (slash == std::string::npos) {
+            std::function<bool(const eng::NodeSpec&)> any = [&](const eng::NodeSpec& n) {
+                if (n.name == p) return true;
+                for (auto& c : n.children)
+                    if (any(c)) return true;
+                return false;
+            };
+            for (auto& r : roots)
+                if (any(r)) return true;
+        }
+        return false;
+    }
+
+    void walkTemplate(const std::string& path, const eng::NodeSpec& root) {
+        const std::vector<eng::NodeSpec>* mainScene = scenes_.count("Main") ? &scenes_.at("Main") : nullptr;
+        Finder find = [&](const std::string& ref) {
+            if (ref == "." || (ref[0] != '/' && childPath(root, ref))) return true;
+            return mainScene && findInRoots(*mainScene, ref);  // a template may point into the scene it joins
+        };
+        walk(path, root, find);
+    }
+
+    void walkScene(const std::string& name, const std::vector<eng::NodeSpec>& roots) {
+        Finder find = [&](const std::string& ref) { return findInRoots(roots, ref); };
+        for (auto& r : roots) walk("Scenes/" + name + " " + r.name, r, find);
+    }
+
+    void walk(const std::string& where, const eng::NodeSpec& n, const Finder& find) {
+        std::string at = where + (n.name.empty() ? "" : " (" + n.name + ")");
+        if (n.sprite) needPicture(at, n.sprite->image);
+        if (n.anim)
+            for (auto& f : n.anim->frames) needPicture(at + " animation", f);
+        for (auto& b : n.behaviours) checkBehaviour(at, valuesOf(b), find);
+        for (auto& c : n.children) walk(where, c, find);
+    }
+
+    void checkBehaviour(const std::string& at, const Values& v, const Finder& find) {
+        const std::string cls = v.cls->name;
+        for (auto& [field, value] : v.byName) {
+            const std::string& type = v.typeOf.at(field);
+            // Pictures named in behaviour fields (closed and open chests, item icons).
+            std::function<void(const Json&)> pictures = [&](const Json& j) {
+                if (j.is_string() && startsWith(j.get<std::string>(), "Sprites/"))
+                    needPicture(at + " " + cls + "." + field, j.get<std::string>());
+                else if (j.is_array())
+                    for (auto& e : j) pictures(e);
+            };
+            pictures(value);
+            if ((type == "object" || type == "ref") && value.is_string() && !value.get<std::string>().empty() &&
+                !find(value.get<std::string>()))
+                problem(at, cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
+            if (field == "nextStage") {
+                std::string code = eng::jsonToText(value);
+                if (!knownStages_.count(code))
+                    problem(at, cls + ".nextStage leads to \"" + code + "\", which is no stage");
+            }
+        }
+        if (v.is("Enemy")) {
+            int64_t code = -1;
+            if (const Json* c = v.get("enemy_code"); c && c->is_number_integer()) code = c->get<int64_t>();
+            if (code < 0 || code >= int64_t(enemyRecords_.size()))
+                problem(at, "enemy_code " + std::to_string(code) + " has no record in PEnemy");
+            else if (!enemyRecords_[size_t(code)])
+                problem(at, "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
+            std::string tmpl = v.get("enemy_template") ? eng::jsonToText(*v.get("enemy_template")) : "";
+            if (!templates_by_path_.count(kEnemyPrefix + tmpl))
+                problem(at, "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
+        }
+    }
+
+    fs::path dir_;
+    eng::Templates* templates_ = nullptr;
+    std::vector<std::string> problems_;
+    std::set<std::string> pictures_, brokenPictures_;
+    std::map<std::string, std::shared_ptr<eng::NodeSpec>> templates_by_path_;
+    std::map<std::string, std::vector<eng::NodeSpec>> scenes_;
+    std::set<std::string> stageCodes_;   // stages that parse
+    std::set<std::string> knownStages_;  // every stage file, broken or not
+    std::vector<bool> enemyRecords_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::string(argv[1]) == "--help") {
+        std::cerr << "usage: content_lint <contentDir>\n";
+        return 2;
+    }
+    fs::path dir = argv[1];
+    if (!fs::is_directory(dir)) {
+        std::cerr << dir.string() << " is not a folder\n";
+        return 2;
+    }
+    return Lint(fs::absolute(dir)).run();
+}
