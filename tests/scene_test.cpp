@@ -184,7 +184,7 @@ TEST_F(SceneTest, TemplateInstancesTakeOverrides) {
     // The cache gives the same structure again without reparsing.
     auto a = engine->templates().load("Prefabs/Wrapped");
     EXPECT_EQ(a, engine->templates().load("Prefabs/Wrapped"));
-    EXPECT_EQ(a->count(), 6u);
+    EXPECT_EQ(a->count(), 5u);  // Wrapped, Kid, Grandkid, Sleeper, Extra
 }
 
 TEST_F(SceneTest, BrokenTemplatesAreAbsentAndReportedOnceWithTheLine) {
