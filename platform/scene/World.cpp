@@ -203,7 +203,15 @@ void World::tap(Object* o) {
     for (auto& b : o->behaviours()) list.push_back(b.get());
     for (Behaviour* b : list) {
         if (!ref) break;
-        if (b->started_ && isLive(b)) b->onTap();
+        if (!isLive(b)) continue;
+        // A tap in the first frame after creation comes before that frame's start steps:
+        // start the behaviour now so it never handles a tap unprepared.
+        if (!b->started_ && b->createdFrame_ < frame_) {
+            b->started_ = true;
+            b->start();
+            if (!ref) break;
+        }
+        if (b->started_) b->onTap();
     }
 }
 

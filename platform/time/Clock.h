@@ -19,8 +19,18 @@ public:
 
     // Local wall-clock time in ticks of 100 ns since 0001-01-01.
     int64_t wallTicks() const { return wall_; }
-    void setWallTicks(int64_t t) { wall_ = t; }
-    void advanceWall(double seconds) { wall_ += static_cast<int64_t>(seconds * 1e7); }
+    void setWallTicks(int64_t t) {
+        wall_ = t;
+        wallFraction_ = 0;
+    }
+    // Headless, the wall clock moves with game time; the part of a tick left over is kept, so
+    // sixty frames of 1/60 s move it by exactly one second.
+    void advanceWall(double seconds) {
+        wallFraction_ += seconds * 1e7;
+        int64_t whole = static_cast<int64_t>(wallFraction_);
+        wall_ += whole;
+        wallFraction_ -= static_cast<double>(whole);
+    }
     static int64_t realLocalTicks();
 
     // Begins a frame of dt seconds; returns how many fixed ticks are due.
@@ -34,6 +44,7 @@ private:
     uint64_t fixedTicks_ = 0;
     uint64_t frames_ = 0;
     int64_t wall_ = 0;
+    double wallFraction_ = 0;
 };
 
 class Random {
