@@ -36,10 +36,11 @@ void renderSound(benchmark::State& state, const std::string& name) {
 }
 
 const bool registered = [] {
-    for (const char* name : {"bgm_main", "bgm_boss", "bgm_endingbad", "bgm_endingtrue", "se_levelup", "se_attack_dead"}) {
-        benchmark::RegisterBenchmark((std::string("BM_Render/") + name).c_str(),
-                                     [name](benchmark::State& s) { renderSound(s, name); })
-            ->Unit(benchmark::kMillisecond);
+    for (const char* name :
+         {"bgm_main", "bgm_boss", "bgm_endingbad", "bgm_endingtrue", "se_levelup", "se_attack_dead"}) {
+        benchmark::RegisterBenchmark((std::string("BM_Render/") + name).c_str(), [name](benchmark::State& s) {
+            renderSound(s, name);
+        })->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -54,13 +54,11 @@ double pitchOf(const eng::Clip& clip, int channel) {
 
 // Every sound the game asks for, and whether it is meant to loop.
 const std::map<std::string, bool> kGameSounds = {
-    {"se_attack", false},       {"se_attack_dead", false}, {"se_buy", false},
-    {"se_clear", false},        {"se_continue", false},    {"se_damage", false},
-    {"se_damage_dead", false},  {"se_decision", false},    {"se_levelup", false},
-    {"se_select", false},       {"se_stair", false},       {"se_treasure", false},
-    {"se_treasure_get", false}, {"se_refresh", false},     {"se_cat", false},
-    {"bgm_main", true},         {"bgm_boss", true},        {"bgm_endingbad", true},
-    {"bgm_endingtrue", false},
+    {"se_attack", false},       {"se_attack_dead", false}, {"se_buy", false},         {"se_clear", false},
+    {"se_continue", false},     {"se_damage", false},      {"se_damage_dead", false}, {"se_decision", false},
+    {"se_levelup", false},      {"se_select", false},      {"se_stair", false},       {"se_treasure", false},
+    {"se_treasure_get", false}, {"se_refresh", false},     {"se_cat", false},         {"bgm_main", true},
+    {"bgm_boss", true},         {"bgm_endingbad", true},   {"bgm_endingtrue", false},
 };
 
 TEST(GameSounds, EveryFileRendersAudibleUnclippedAndStartsAndEndsAtSilence) {
@@ -115,14 +113,14 @@ TEST(Synth, PitchFollowsFrequencyAndNoteNames) {
         double hz;
     };
     const Case cases[] = {
-        {"sine", "\"freq\": 440", 440.0},      {"sine", "\"note\": \"A4\"", 440.0},
+        {"sine", "\"freq\": 440", 440.0},        {"sine", "\"note\": \"A4\"", 440.0},
         {"square", "\"note\": \"C#5\"", 554.37}, {"triangle", "\"note\": \"A3\"", 220.0},
         {"saw", "\"note\": \"Bb4\"", 466.16},    {"sine", "\"note\": \"C4\"", 261.63},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wave + " " + c.pitch);
-        eng::Clip clip = render("{\"voices\": [{\"wave\": \"" + c.wave + "\", " + c.pitch +
-                                ", \"duration\": 1, \"sustain\": 1}]}");
+        eng::Clip clip =
+            render("{\"voices\": [{\"wave\": \"" + c.wave + "\", " + c.pitch + ", \"duration\": 1, \"sustain\": 1}]}");
         EXPECT_EQ(clip.samples.size(), 2u * kRate);
         EXPECT_NEAR(pitchOf(clip, 0), c.hz, 2.0);
     }
@@ -332,7 +330,7 @@ TEST_F(AudioDevice, PlaysAreLoggedWithKeyAndChannelAndOverlap) {
 }
 
 TEST_F(AudioDevice, LoopFlagKeepsAClipGoingAndStopEndsIt) {
-    players_[0]->setClip(loopClip_);   // 0.25 s
+    players_[0]->setClip(loopClip_);  // 0.25 s
     players_[0]->setLoop(true);
     players_[0]->play();
     players_[1]->setClip(shortClip_);  // 0.05 s
@@ -351,7 +349,7 @@ TEST_F(AudioDevice, PlayerWithoutClipIsSilentAndUnlogged) {
     p->play(1);
     ASSERT_TRUE(p->isPlaying());
     p->setClip(nullptr);
-    p->play(1);   // playing nothing stops what was there
+    p->play(1);  // playing nothing stops what was there
     p->playOneShot(nullptr, 1.0f, 1);
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(audio_->playLog().size(), 1u);
@@ -359,7 +357,8 @@ TEST_F(AudioDevice, PlayerWithoutClipIsSilentAndUnlogged) {
 }
 
 TEST_F(AudioDevice, MasterVolumeIsClampedAndReachesTheMixer) {
-    const std::pair<float, int> cases[] = {{0.7f, 90}, {1.0f, MIX_MAX_VOLUME}, {0.0f, 0}, {1.5f, MIX_MAX_VOLUME}, {-3.0f, 0}};
+    const std::pair<float, int> cases[] = {
+        {0.7f, 90}, {1.0f, MIX_MAX_VOLUME}, {0.0f, 0}, {1.5f, MIX_MAX_VOLUME}, {-3.0f, 0}};
     for (auto [v, mix] : cases) {
         audio_->setMasterVolume(v);
         EXPECT_EQ(Mix_MasterVolume(-1), mix) << v;

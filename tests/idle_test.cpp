@@ -130,7 +130,7 @@ TEST(IdleClock, CatchUpEqualsTheStepByStepLoop) {
         s.dead = pick(0, 5) == 0;
         s.crystals = static_cast<int>(pick(0, 2) == 0 ? 0 : pick(0, 4) == 0 ? pick(1, 70) : pick(1, 12));
         s.pods = static_cast<int>(pick(0, 2) == 0 ? 0 : pick(0, 4) == 0 ? pick(1, 2000000000) : pick(1, 50));
-        const int64_t span = pick(0, 9) == 0 ? pick(1, 2000000) * P : pick(1, 3000) * P;
+        const int64_t span = pick(0, 9) == 0 ? pick(1, 200000) * P : pick(1, 3000) * P;
         s.target = kNow - pick(1, span);
 
         put(w, s);

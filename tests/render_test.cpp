@@ -23,6 +23,7 @@
 namespace {
 
 using eng::Object;
+using eng::Vec2;
 
 // Only what the renderer asks: the banner switch and the card.
 class FakeAds : public eng::AdService {
@@ -354,6 +355,31 @@ TEST_F(RenderTest, SteadyFramesMakeNoTexturesAndUnusedOnesGo) {
     EXPECT_LT(renderer->lastFrame().cachedTextures, held + 200);
 }
 
+TEST_F(RenderTest, ASpriteGrowingEveryFrameStaysInPlace) {
+    // Past a few sizes in a row the picture is stretched by SDL instead of resampled per
+    // frame; it must land in the same place, mirrored the same way.
+    Object* o = sprite("LeftRight", 0, 0);
+    o->sprite->flipX = true;
+    for (int i = 0; i <= 20; ++i) {
+        float s = 1 + i * 0.125f;  // the last is 3.5: 56 x 28 px
+        o->scale = {s, s, 1};
+        draw();
+    }
+    ASSERT_EQ(renderer->lastFrame().scaledCopies, 1) << "the stretched copy is what this checks";
+    Box b = inked();
+    EXPECT_EQ(b.x0, 22);
+    EXPECT_EQ(b.x1, 77);
+    EXPECT_EQ(b.y0, 66);
+    EXPECT_EQ(b.y1, 93);
+    EXPECT_TRUE(near(at(30, 80), kBlue));
+    EXPECT_TRUE(near(at(70, 80), kRed));
+
+    // Once it holds still, it gets its own texture again.
+    for (int i = 0; i < 31; ++i) draw();
+    EXPECT_EQ(renderer->lastFrame().scaledCopies, 0);
+    EXPECT_EQ(b.x0, inked().x0);
+}
+
 TEST_F(RenderTest, LabelsAlignOnTheirAnchor) {
     if (!renderer->fonts().ok()) GTEST_SKIP() << "no font";
     Object* canvas = canvasRoot();
@@ -418,6 +444,13 @@ TEST_F(RenderTest, OverlaysDrawOverEverything) {
     ads.shown = {true, "House", "Play more", 3, false, false};
     draw();
     EXPECT_FALSE(near(at(2, 80), {255, 255, 255}, 40)) << "the card fills the screen";
+    // The close button appears where taps close the card, once the countdown is over.
+    eng::AdCloseBox close = eng::adCloseBox(view.canvasW, view.canvasH);
+    Vec2 corner = view.canvasToScreen({close.x - close.w / 2 + 4, close.y + close.h / 2 - 4, 0});
+    Rgb waiting = at(int(corner.x), int(corner.y));
+    ads.shown.closable = true;
+    draw();
+    EXPECT_FALSE(near(at(int(corner.x), int(corner.y)), waiting, 10)) << "button drawn in its box";
 
     ads.shown.visible = false;
     ads.banner = false;

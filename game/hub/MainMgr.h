@@ -136,7 +136,6 @@ public:
     int64_t targetTicksNow() const { return targetTicks; }
     void setTargetTicks(int64_t t) { targetTicks = t; }
     const std::string& treasureStrNow() const { return treasure_str; }
-    const std::string& selectedMenuNow() const { return selectedMenu; }
 
 private:
     // ---- panels (found at creation) ---------------------------------------------------------

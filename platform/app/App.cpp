@@ -159,9 +159,14 @@ void App::runFrame(double dt) {
 }
 
 void App::draw() {
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderSetViewport(sdlRenderer_, nullptr);
-    SDL_RenderClear(sdlRenderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (viewport_[2] != w || viewport_[3] != h) {
+        // Only the letterbox bars need clearing; the playfield is filled by the renderer.
+        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+        SDL_RenderSetViewport(sdlRenderer_, nullptr);
+        SDL_RenderClear(sdlRenderer_);
+    }
     SDL_Rect vp{viewport_[0], viewport_[1], viewport_[2], viewport_[3]};
     SDL_RenderSetViewport(sdlRenderer_, &vp);
     renderer_->draw(engine_->world(), engine_->view(), engine_->dialogs(), engine_->ads());

@@ -15,11 +15,13 @@ namespace eng {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kPlayerChannels = 8;   // the game makes six players; a little room to spare
+constexpr int kPlayerChannels = 8;  // the game makes six players; a little room to spare
 constexpr int kOneShotChannels = 24;
 constexpr int kOneShotGroup = 1;
 
-Mix_Chunk* chunkOf(const Clip& clip) { return static_cast<Mix_Chunk*>(clip.chunk); }
+Mix_Chunk* chunkOf(const Clip& clip) {
+    return static_cast<Mix_Chunk*>(clip.chunk);
+}
 
 void putLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -37,12 +39,12 @@ std::vector<uint8_t> wavImage(const Clip& clip) {
     tag("WAVE");
     tag("fmt ");
     putLe(w, 16, 4);
-    putLe(w, 1, 2);                          // PCM
-    putLe(w, 2, 2);                          // stereo
+    putLe(w, 1, 2);  // PCM
+    putLe(w, 2, 2);  // stereo
     putLe(w, static_cast<uint32_t>(clip.rate), 4);
     putLe(w, static_cast<uint32_t>(clip.rate) * 4, 4);
-    putLe(w, 4, 2);                          // bytes per frame
-    putLe(w, 16, 2);                         // bits per sample
+    putLe(w, 4, 2);   // bytes per frame
+    putLe(w, 16, 2);  // bits per sample
     tag("data");
     putLe(w, dataBytes, 4);
     for (int16_t s : clip.samples) putLe(w, static_cast<uint16_t>(s), 2);
@@ -122,9 +124,8 @@ std::shared_ptr<Clip> Audio::loadClip(const std::string& resourcePath) {
     auto file = resources_.resolve(resourcePath);
     auto text = resources_.loadText(resourcePath);
     if (!file || !text) {
-        resources_.reportOnce(resourcePath, Resources::isSafePath(resourcePath)
-                                                ? "no such sound"
-                                                : "not a valid resource path");
+        resources_.reportOnce(resourcePath,
+                              Resources::isSafePath(resourcePath) ? "no such sound" : "not a valid resource path");
         return nullptr;
     }
     auto clip = std::make_shared<Clip>();

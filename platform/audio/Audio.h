@@ -13,7 +13,8 @@ namespace eng {
 
 class Resources;
 
-// A rendered clip, 16-bit stereo at the mixer's rate.
+// A rendered clip, 16-bit stereo at 44.1 kHz (a device that wants another format gets a
+// converted copy). The mixer may play straight from `samples`: leave them as they are.
 struct Clip {
     std::string name;               // resource path, e.g. "Sounds/se_attack"
     std::vector<int16_t> samples;   // interleaved stereo
@@ -58,7 +59,8 @@ public:
     ~Audio();
 
     // Loads "Sounds/xxx" from content; null when there is no such sound or it does not parse
-    // (reported once on stderr).
+    // (reported once on stderr). A sound is rendered once: loading it again returns the same
+    // clip.
     std::shared_ptr<Clip> loadClip(const std::string& resourcePath);
 
     // Players are made once and live as long as Audio.

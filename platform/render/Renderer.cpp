@@ -133,8 +133,6 @@ struct Item {
 
 }  // namespace
 
-CanvasRect adCardCloseButton(float canvasW, float canvasH) { return {canvasW / 2 - 30, canvasH / 2 - 30, 44, 44}; }
-
 struct Renderer::Impl {
     SDL_Renderer* r;
     Resources& res;
@@ -212,7 +210,7 @@ struct Renderer::Impl {
             exact = true;
             return &it->second;
         }
-        if (true) { e.windowBuilds = 99;
+        if (frame - e.windowStart >= kBuildWindowFrames) {
             e.windowStart = frame;
             e.windowBuilds = 0;
         }
@@ -428,7 +426,7 @@ struct Renderer::Impl {
         Vec2 p = view->canvasToScreen({-W / 2 + 14, H / 2 - 30, 0});
         drawText("ADVERTISEMENT", cpx(12), rgb(0x9aa5b8), -1, Align::Left, p.x, p.y);
         if (card.closable) {
-            CanvasRect b = adCardCloseButton(W, H);
+            AdCloseBox b = adCloseBox(W, H);
             SDL_Rect br = screenRect(b.x, b.y, b.w, b.h);
             fill(&br, rgb(0x2e3f66));
             outline(br, rgb(0x9aa5b8));
@@ -447,10 +445,6 @@ struct Renderer::Impl {
         drawText(card.title, cpx(26), rgb(0xffffff), wrap, Align::Center, t.x, t.y);
         Vec2 m = view->canvasToScreen({0, -20, 0});
         drawText(card.text, cpx(16), rgb(0xe5e5e5), wrap, Align::Center, m.x, m.y);
-        if (card.rewarded) {
-            Vec2 rw = view->canvasToScreen({0, -H * 0.25f + 40, 0});
-            drawText("Watch to the end for your reward", cpx(13), rgb(0xfca311), -1, Align::Center, rw.x, rw.y);
-        }
     }
 
     void drawDialog(const Dialogs& d) {

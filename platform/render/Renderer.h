@@ -15,14 +15,6 @@ class Dialogs;
 class AdService;
 class Fonts;
 
-// A rectangle in canvas units (origin at the centre, y up): centre and size.
-struct CanvasRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2; }
-};
-
-// Where the close button of a house advertisement card is drawn, so that taps can answer there.
-CanvasRect adCardCloseButton(float canvasW, float canvasH);
 // The bottom banner strip, across the screen's full width; its height in canvas units.
 constexpr float kBannerHeight = 50;
 

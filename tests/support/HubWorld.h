@@ -131,12 +131,6 @@ public:
         eng::Object* o = engine->world().findPath(path, true);
         return o && o->label ? o->label->text : "<none>";
     }
-    // A field by its registered name, as the driver and dumps see it.
-    eng::Json field(const std::string& name) const {
-        auto& h = hub();
-        const eng::FieldInfo* f = h.classInfo()->field(name);
-        return f ? f->get(f->target(&h)) : eng::Json();
-    }
     int countSounds(const std::string& key, int channel) const {
         int n = 0;
         for (auto& r : engine->audio().playLog())

@@ -1,0 +1,94 @@
+// One frame of the main scene with ten enemies on the stage while the player holds on one of
+// them with enough gloves that every frame is an exchange.
+#include <benchmark/benchmark.h>
+
+#include "game/combat/Enemy.h"
+#include "game/combat/Player.h"
+#include "game/hub/MainMgr.h"
+#include "platform/app/App.h"
+#include "../tests/support/TempDir.h"
+
+namespace {
+
+struct Fight {
+    testing_support::TempDir dir;
+    std::unique_ptr<eng::App> app;
+    game::Enemy* target = nullptr;
+    std::string error;
+
+    Fight() {
+        eng::AppOptions o;
+        o.engine.headless = true;
+        o.engine.storePath = (dir.path() / "s.db").string();
+        o.engine.seed = 1;
+        o.engine.language = eng::Language::English;
+        app = std::make_unique<eng::App>(o);
+        auto& eng = app->engine();
+        if (!eng.loadSceneNow("Main")) {
+            error = "the Main scene did not load";
+            return;
+        }
+        for (int i = 0; i < 3; ++i) app->runFrame(1.0 / 60);  // the hub builds the saved stage
+        auto& world = eng.world();
+        eng::Object* stageA = world.find("Stage/StageA");
+        if (!stageA) {
+            // No stage template yet: a bare stage root of our own.
+            eng::Object* host = world.find("Stage");
+            if (!host) host = world.create("Stage");
+            stageA = world.create("StageA", host);
+        }
+        for (int i = 0; i < 10; ++i) {
+            eng::Object* e = eng.templates().instantiate("Prefabs/Enemy/Slime", stageA);
+            if (!e) {
+                error = "Prefabs/Enemy/Slime did not load";
+                return;
+            }
+            e->setName("EnemyBench" + std::to_string(i));
+            e->position = {-3.0f + 1.5f * static_cast<float>(i % 5), -1.0f - 1.6f * static_cast<float>(i / 5), 0};
+            if (!target) target = e->get<game::Enemy>();
+        }
+        app->runFrame(1.0 / 60);  // their first frames
+        auto* hub = world.findOfType<game::MainMgr>();
+        auto* player = world.findOfType<game::Player>();
+        if (!hub || !player || !target) {
+            error = "the scene lacks its hub or player";
+            return;
+        }
+        hub->num_item[2] = 13;  // a blow every frame
+        player->hp = player->hp_max = 1000000000000LL;
+        player->def = 1000000;  // the slimes' blows bounce off
+        player->str = 1;
+        world.forEach([](eng::Object& o) {
+            if (auto* e = o.get<game::Enemy>(); e && e->isClick) e->hp = 1000000000000LL;
+        });
+        eng.input().press(eng.view().toScreen(*target->gameObject()));
+        app->runFrame(1.0 / 60);
+    }
+};
+
+void BM_FightFrame(benchmark::State& state) {
+    Fight f;
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    auto& eng = f.app->engine();
+    const int64_t before = f.target->hp;
+    for (auto _ : state) eng.frame(1.0 / 60);
+    if (f.target->hp >= before) state.SkipWithError("no exchange took place");
+    state.SetLabel("10 enemies, logic only");
+}
+BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FightFrameDrawn(benchmark::State& state) {
+    Fight f;
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    for (auto _ : state) f.app->runFrame(1.0 / 60);
+    state.SetLabel("10 enemies, with the headless drawing");
+}
+BENCHMARK(BM_FightFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
