@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/Sound.h"
+#include "game/combat/HitShake.h"
 #include "game/combat/Player.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Wrap.h"
@@ -172,33 +173,9 @@ void Enemy::fixedUpdate() {
             return;
         }
     } else {
-        float a = 0;
-        if (isDamage > 0) {
-            --isDamage;
-            if (isDamage > 0)
-                a = 0.08f;
-            else
-                o->position = position_org;
-        }
-        if (isClitical > 0) {
-            --isClitical;
-            if (isClitical > 0)
-                a = 0.15f;
-            else
-                o->position = position_org;
-        }
-        if (a > 0) {
-            // The draw can reach exactly 1; that edge counts as the last direction.
-            const int r = std::min(3, static_cast<int>(eng::engine().random().value() * 4));
-            eng::Vec3 p{position_org.x, position_org.y, 0};
-            switch (r) {
-                case 0: p.y -= a; break;
-                case 1: p.x -= a; break;
-                case 2: p.x += a; break;
-                default: p.y += a; break;
-            }
-            o->position = p;
-        }
+        // The draw can reach exactly 1; that edge counts as the last direction.
+        HitShakeTick(isDamage, isClitical, *o, position_org,
+                     [] { return std::min(3, static_cast<int>(eng::engine().random().value() * 4)); });
     }
     timer += 1;
 }

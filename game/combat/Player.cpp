@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/Sound.h"
+#include "game/combat/HitShake.h"
 #include "game/combat/Enemy.h"
 #include "game/data/Tool.h"
 #include "game/data/Wrap.h"
@@ -267,33 +268,8 @@ void Player::deadTick() {
 }
 
 void Player::shakeTick() {
-    eng::Object* o = gameObject();
-    float a = 0;
-    if (isDamage > 0) {
-        --isDamage;
-        if (isDamage > 0)
-            a = 0.08f;
-        else
-            o->position = position_org;
-    }
-    if (isClitical > 0) {
-        --isClitical;
-        if (isClitical > 0)
-            a = 0.15f;
-        else
-            o->position = position_org;
-    }
-    if (a > 0) {
-        const int r = std::uniform_int_distribution<int>(0, 3)(rnd);
-        eng::Vec3 p{position_org.x, position_org.y, 0};
-        switch (r) {
-            case 0: p.y -= a; break;
-            case 1: p.x -= a; break;
-            case 2: p.x += a; break;
-            default: p.y += a; break;
-        }
-        o->position = p;
-    }
+    HitShakeTick(isDamage, isClitical, *gameObject(), position_org,
+                 [this] { return std::uniform_int_distribution<int>(0, 3)(rnd); });
 }
 
 void Player::onTap() {
