@@ -260,3 +260,50 @@ TEST_F(SceneTest, PersistentObjectsSurviveSceneChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, SequencesWaitSecondsAndEndWithTheirOwner) {
+    eng::Object* owner = world().create("Ending");
+    std::vector<std::string> ran;
+    engine->sequences().start(owner, {{1.0, [&] { ran.push_back("first"); }},
+                                      {0.5, [&] { ran.push_back("second"); }},
+                                      {2.0, [&] { ran.push_back("third"); }}});
+    for (int i = 0; i < 59; ++i) engine->frame(1.0 / 60);
+    EXPECT_TRUE(ran.empty());
+    engine->frame(1.0 / 60);
+    engine->frame(0.5);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    world().destroy(owner);  // the scene that played it is gone: the rest never runs
+    engine->frame(5.0);
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(engine->sequences().count(), 0u);
+}
+
+TEST_F(SceneTest, DialogAnswersArriveOnALaterFrame) {
+    int answered = 0;
+    engine->dialogs().showTwoButton("", "Continue?", [&](bool yes) { answered = yes ? 1 : 2; });
+    EXPECT_TRUE(engine->dialogs().isOpen());
+    // A tap on the dialog's yes button closes it; the game hears of it in a frame step.
+    auto l = engine->dialogs().layout(engine->view().canvasW, engine->view().canvasH);
+    engine->input().press(engine->view().canvasToScreen({l.yes.x, l.yes.y, 0}));
+    engine->input().release();
+    eng::Object* behind = world().create("Behind");
+    behind->hit = std::make_unique<eng::HitArea>();
+    behind->hit->w = behind->hit->h = 100;  // covers the whole screen under the dialog
+    behind->addBehaviour(std::make_unique<Probe>());
+    engine->frame(0.0);
+    EXPECT_FALSE(engine->dialogs().isOpen());
+    EXPECT_EQ(answered, 0);  // not in the frame of the tap
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tap Behind"), 0);  // the dialog was modal
+    engine->frame(0.0);
+    EXPECT_EQ(answered, 1);
+
+    engine->dialogs().showOneButton("", "Saved.", [&] { answered = 3; });
+    engine->dialogs().answer(eng::Dialogs::Answer::Close);
+    EXPECT_EQ(answered, 1);  // not inside the answer itself
+    engine->frame(0.0);
+    EXPECT_EQ(answered, 3);
+}
+
+}  // namespace

@@ -79,6 +79,9 @@ void Engine::frame(double dt) {
         clock_.countFixedTick();
         world_->runFixed();
     }
+    // An answer given during the last frame (or between frames) reaches the game now: never
+    // inside the tap that gave it.
+    dialogs_.runPending();
     if (auto press = input_.takePress()) {
         Vec2 c = view_.screenToCanvas(*press);
         if (dialogs_.isOpen()) {
@@ -90,7 +93,6 @@ void Engine::frame(double dt) {
         }
     }
     world_->runStarts();
-    dialogs_.runPending();
     world_->runUpdates();
     sequences_.update(dt);
     world_->runAnimations(dt);

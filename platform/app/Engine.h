@@ -3,9 +3,10 @@
 //
 // One frame:
 //   1. fixed ticks that are due (0.02 s each), every live behaviour's fixedUpdate()
-//   2. input: a press on a hit area is a tap, delivered to the topmost object's behaviours
+//   2. dialog answers given since the last frame; then input: a press on a hit area is a tap,
+//      delivered to the topmost object's behaviours
 //   3. start() of behaviours created before this frame began
-//   4. dialog answers, update() of every live behaviour, then waiting sequences and animations
+//   4. update() of every live behaviour, then waiting sequences and animations
 //   5. end of frame: free removed objects; load a requested scene
 //   6. draw (done by the backend)
 #include <functional>

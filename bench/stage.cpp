@@ -1,0 +1,32 @@
+// Building a stage: the old stage removed, the largest of our stage templates copied in with
+// every creation step, then the frame that runs their first-frame steps.
+#include <benchmark/benchmark.h>
+
+#include "game/world/Stage.h"
+#include "platform/app/App.h"
+#include "../tests/support/TempDir.h"
+
+namespace {
+
+void BM_SetStage(benchmark::State& state, const char* code) {
+    testing_support::TempDir dir;
+    eng::AppOptions o;
+    o.engine.headless = true;
+    o.engine.storePath = (dir.path() / "s.db").string();
+    o.engine.seed = 1;
+    eng::App app(o);
+    auto& eng = app.engine();
+    if (!eng.loadSceneNow("Main")) return state.SkipWithError("the Main scene did not load");
+    for (int i = 0; i < 3; ++i) app.runFrame(1.0 / 60);
+    auto* stage = eng.world().findOfType<game::Stage>();
+    if (!stage) return state.SkipWithError("no stage host");
+    for (auto _ : state) {
+        stage->SetStage(code);
+        eng.frame(1.0 / 60);
+    }
+    if (!eng.world().findPath("Stage/StageA")) state.SkipWithError("the stage was not built");
+    state.SetLabel(std::to_string(eng.templates().load(std::string("Prefabs/Stage/") + code)->count()) + " objects");
+}
+BENCHMARK_CAPTURE(BM_SetStage, Tower06, "Tower/Tower06")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
