@@ -86,7 +86,10 @@ void BM_FightFrameDrawn(benchmark::State& state) {
         state.SkipWithError(f.error.c_str());
         return;
     }
-    for (auto _ : state) f.app->runFrame(1.0 / 60);
+    for (auto _ : state) {
+        f.app->runFrame(1.0 / 60);
+        f.app->draw();
+    }
     state.SetLabel("10 enemies, with the headless drawing");
 }
 BENCHMARK(BM_FightFrameDrawn)->Unit(benchmark::kMicrosecond);
