@@ -133,7 +133,7 @@ public:
             loadEnemyTable();
             checkRequired();
             checkStages();
-            for (auto& [path, spec] : templates_by_path_) walkTemplate(path, *spec);
+            for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
         }
@@ -178,7 +178,7 @@ private:
         for (auto& file : jsonFilesUnder(dir_ / "Prefabs")) {
             std::string path = resourcePathOf(dir_, file);
             auto text = readText(file);
-            auto spec = std::make_shared<eng::NodeSpec>();
+            auto node = std::make_shared<eng::NodeSpec>();
             std::string err;
             // A broken stage still exists as far as the stairs that lead to it are concerned.
             if (startsWith(path, kStagePrefix)) knownStages_.insert(path.substr(std::string(kStagePrefix).size()));
@@ -186,12 +186,12 @@ private:
                 problem(path, "cannot be read");
                 continue;
             }
-            if (!templates_->parseNode(*text, path + ".json", *spec, err)) {
+            if (!templates_->parseNode(*text, path + ".json", *node, err)) {
                 problems_.push_back(err);
                 continue;
             }
             checkTemplateNames(path, Json::parse(*text, nullptr, false));
-            templates_by_path_[path] = spec;
+            templates_by_path_[path] = node;
             if (startsWith(path, kStagePrefix)) stageCodes_.insert(path.substr(std::string(kStagePrefix).size()));
         }
     }

@@ -267,10 +267,10 @@ std::shared_ptr<const NodeSpec> Templates::load(const std::string& resourcePath)
     std::shared_ptr<const NodeSpec> result;
     if (auto file = resources_.resolve(resourcePath)) {
         auto text = resources_.loadText(resourcePath);
-        auto spec = std::make_shared<NodeSpec>();
+        auto node = std::make_shared<NodeSpec>();
         std::string error;
-        if (text && parseNode(*text, file->string(), *spec, error))
-            result = spec;
+        if (text && parseNode(*text, file->string(), *node, error))
+            result = node;
         else
             resources_.reportOnce(error.empty() ? file->string() + ": cannot be read" : error);
     } else if (!Resources::isSafePath(resourcePath)) {
@@ -280,20 +280,20 @@ std::shared_ptr<const NodeSpec> Templates::load(const std::string& resourcePath)
     return result;
 }
 
-Object* Templates::build(const NodeSpec& spec, Object* parent,
+Object* Templates::build(const NodeSpec& node, Object* parent,
                          std::vector<std::function<void(const RefResolver&)>>& refs) {
-    Object* o = world_.create(spec.name, parent);
-    o->setTag(spec.tag);
-    o->setActive(spec.active);
-    o->setCanvasRoot(spec.canvas);
-    o->position = spec.pos;
-    o->rotation = spec.rot;
-    o->scale = spec.scale;
-    if (spec.sprite) o->sprite = std::make_unique<Sprite>(*spec.sprite);
-    if (spec.label) o->label = std::make_unique<Label>(*spec.label);
-    if (spec.hit) o->hit = std::make_unique<HitArea>(*spec.hit);
-    if (spec.anim) o->anim = std::make_unique<Animation>(*spec.anim);
-    for (auto& bs : spec.behaviours) {
+    Object* o = world_.create(node.name, parent);
+    o->setTag(node.tag);
+    o->setActive(node.active);
+    o->setCanvasRoot(node.canvas);
+    o->position = node.pos;
+    o->rotation = node.rot;
+    o->scale = node.scale;
+    if (node.sprite) o->sprite = std::make_unique<Sprite>(*node.sprite);
+    if (node.label) o->label = std::make_unique<Label>(*node.label);
+    if (node.hit) o->hit = std::make_unique<HitArea>(*node.hit);
+    if (node.anim) o->anim = std::make_unique<Animation>(*node.anim);
+    for (auto& bs : node.behaviours) {
         auto b = bs.cls->make();
         b->class_ = bs.cls;
         Behaviour* raw = o->addBehaviour(std::move(b));
@@ -312,7 +312,7 @@ Object* Templates::build(const NodeSpec& spec, Object* parent,
                 std::cerr << bs.cls->name << "." << f->name << ": " << e << "\n";
         }
     }
-    for (auto& c : spec.children) build(c, o, refs);
+    for (auto& c : node.children) build(c, o, refs);
     return o;
 }
 
@@ -339,18 +339,18 @@ Object* Templates::finish(Object* root, std::vector<std::function<void(const Ref
     return root;
 }
 
-Object* Templates::instantiate(const NodeSpec& spec, Object* parent) {
+Object* Templates::instantiate(const NodeSpec& node, Object* parent) {
     std::vector<std::function<void(const RefResolver&)>> refs;
-    Object* root = build(spec, parent, refs);
+    Object* root = build(node, parent, refs);
     finish(root, refs, false);
     world_.awakeTree(root);
     return root->removed() ? nullptr : root;
 }
 
 Object* Templates::instantiate(const std::string& resourcePath, Object* parent) {
-    auto spec = load(resourcePath);
-    if (!spec) return nullptr;
-    return instantiate(*spec, parent);
+    auto node = load(resourcePath);
+    if (!node) return nullptr;
+    return instantiate(*node, parent);
 }
 
 std::shared_ptr<const SceneSpec> Templates::loadScene(const std::string& name) {

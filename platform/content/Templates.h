@@ -71,7 +71,7 @@ public:
     std::shared_ptr<const NodeSpec> load(const std::string& resourcePath);
     // Copies a template into the scene (under parent, or as a root). Null when absent.
     Object* instantiate(const std::string& resourcePath, Object* parent = nullptr);
-    Object* instantiate(const NodeSpec& spec, Object* parent = nullptr);
+    Object* instantiate(const NodeSpec& node, Object* parent = nullptr);
 
     std::shared_ptr<const SceneSpec> loadScene(const std::string& name);
     // Builds every object of a scene into the world (which the caller has cleared) and
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    Object* build(const NodeSpec& spec, Object* parent, std::vector<std::function<void(const RefResolver&)>>& refs);
+    Object* build(const NodeSpec& node, Object* parent, std::vector<std::function<void(const RefResolver&)>>& refs);
     Object* finish(Object* root, std::vector<std::function<void(const RefResolver&)>>& refs, bool sceneWide);
     bool readNode(const Json& j, NodeSpec& out, const std::string& text, const std::string& where,
                   std::string& error, int depth);
