@@ -28,11 +28,7 @@ void BM_CopyTemplate40(benchmark::State& state) {
     }
     dir.write("content/Prefabs/Big.json", R"({"name": "Big", "behaviours": [{"class": "Ticker"}], "children": [)" +
                                               children + "]}");
-    eng::EngineOptions o;
-    o.contentDir = (dir.path() / "content").string();
-    o.headless = true;
-    o.storePath = (dir.path() / "s.db").string();
-    eng::Engine engine(o);
+    eng::Engine engine(dir.engineOptions());
     if (!engine.templates().load("Prefabs/Big")) state.SkipWithError("template did not load");
     for (auto _ : state) {
         eng::Object* root = engine.templates().instantiate("Prefabs/Big");

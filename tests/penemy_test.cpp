@@ -41,11 +41,7 @@ Doc objectDoc() {
 class PEnemyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::EngineOptions o;
-        o.contentDir = (dir.path() / "content").string();
-        o.headless = true;
-        o.storePath = (dir.path() / "s.db").string();
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(dir.engineOptions());
         PEnemy::Reset();
         oldErr = std::cerr.rdbuf(errors.rdbuf());
     }

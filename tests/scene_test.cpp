@@ -79,13 +79,8 @@ struct SceneTest : ::testing::Test {
           {"name": "A", "tag": "Loot", "children": [{"name": "B", "tag": "Loot"}]},
           {"name": "Hidden", "active": false, "tag": "Loot", "children": [{"name": "B"}]},
           {"name": "C", "tag": "Loot"}]})");
-        eng::EngineOptions o;
         // secret.json sits beside content/, where "../secret" would reach it.
-        o.contentDir = (dir.path() / "content").string();
-        o.headless = true;
-        o.storePath = (dir.path() / "s.db").string();
-        o.seed = 1;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(dir.engineOptions());
         oldErr = std::cerr.rdbuf(errors.rdbuf());
     }
     void TearDown() override {

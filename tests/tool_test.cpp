@@ -14,12 +14,7 @@ namespace {
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::EngineOptions o;
-        o.contentDir = (dir.path() / "content").string();
-        o.headless = true;
-        o.storePath = (dir.path() / "s.db").string();
-        o.language = eng::Language::English;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(dir.engineOptions());
         Tool::Reset();
     }
     void TearDown() override {

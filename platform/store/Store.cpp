@@ -345,24 +345,24 @@ void Store::setInt(const std::string& key, int value) { put(key, static_cast<int
 void Store::setString(const std::string& key, const std::string& value) { put(key, value); }
 
 void Store::put(const std::string& key, Value value) {
-    const auto it = entries_.try_emplace(key).first;
-    Entry& e = it->second;
+    Slot slot = &*entries_.try_emplace(key).first;
+    Entry& e = slot->second;
     if (!e.value) ++size_;
     e.value = std::move(value);
     // The game sets every key at each save; an unchanged value is not worth listing.
-    if (e.value != e.saved) list(it);
+    if (e.value != e.saved) list(slot);
 }
 
-void Store::list(Entries::iterator it) {
-    if (it->second.listed) return;
-    it->second.listed = true;
-    dirty_.push_back(it);
+void Store::list(Slot slot) {
+    if (slot->second.listed) return;
+    slot->second.listed = true;
+    dirty_.push_back(slot);
 }
 
 void Store::deleteAll() {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        it->second.value.reset();
-        if (it->second.saved) list(it);
+    for (auto& entry : entries_) {
+        entry.second.value.reset();
+        if (entry.second.saved) list(&entry);
     }
     size_ = 0;
     wipe_ = true;
@@ -376,11 +376,14 @@ bool Store::flush() {
                   << " (the changes stay in memory for the next flush)\n";
         return false;
     }
-    for (const Entries::iterator& it : dirty_) {
-        Entry& e = it->second;
+    for (Slot slot : dirty_) {
+        Entry& e = slot->second;
         e.saved = e.value;
         e.listed = false;
-        if (!e.value) entries_.erase(it);  // listed once, so no other iterator points here
+        if (!e.value) {
+            const std::string key = slot->first;  // listed once, so nothing else points here
+            entries_.erase(key);
+        }
     }
     dirty_.clear();
     wipe_ = false;

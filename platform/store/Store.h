@@ -5,7 +5,7 @@
 // value changed since the last flush inside one transaction, so a crash leaves either the
 // previous save or the new one on disk, never a mix.
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,13 +57,16 @@ private:
         std::optional<Value> saved;  // what the file holds as of the last flush
         bool listed = false;         // already in dirty_
     };
-    using Entries = std::map<std::string, Entry>;
+    // Hashed: a save sets every key, and lookups are most of its cost. Pointers to entries
+    // stay valid while others are added.
+    using Entries = std::unordered_map<std::string, Entry>;
+    using Slot = Entries::value_type*;
 
     Store() = default;
     std::string path_;
     sqlite3* db_ = nullptr;
     Entries entries_;
-    std::vector<Entries::iterator> dirty_;  // entries whose value may differ from saved
+    std::vector<Slot> dirty_;  // entries whose value may differ from saved
     size_t size_ = 0;                       // entries with a value
     bool wipe_ = false;                     // deleteAll since the last flush
 
@@ -78,7 +81,7 @@ private:
     Opened openFile(std::string* why);
     void closeFile(bool keepJournal);
     void put(const std::string& key, Value value);
-    void list(Entries::iterator it);
+    void list(Slot slot);
     bool writeChanges(std::string* why);
     int step(sqlite3_stmt* stmt, std::string* why);
     int bindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value& value, std::string* why);

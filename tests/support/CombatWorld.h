@@ -55,13 +55,7 @@ public:
         for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(TT_CONTENT_DIR) / "Sounds"))
             std::filesystem::copy_file(f.path(), dir.path() / "content/Sounds" / f.path().filename());
 
-        eng::EngineOptions o;
-        o.contentDir = (dir.path() / "content").string();
-        o.headless = true;
-        o.storePath = (dir.path() / "s.db").string();
-        o.language = lang;
-        o.seed = 1;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(dir.engineOptions(lang));
         auto& world = engine->world();
 
         eng::Object* hub = world.create("MainMgr");

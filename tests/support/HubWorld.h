@@ -160,13 +160,7 @@ private:
         write("PEnemy.json", R"([{"hp": "5", "en": "SLIME", "enj": "スライム"}, {"hp": "5", "en": "SLIME"}])");
         oldErr_ = std::cerr.rdbuf(errors.rdbuf());
         oldLog_ = std::clog.rdbuf(errors.rdbuf());
-        eng::EngineOptions o;
-        o.contentDir = (dir.path() / "content").string();
-        o.headless = true;
-        o.storePath = (dir.path() / "s.db").string();
-        o.language = lang;
-        o.seed = 1;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(dir.engineOptions(lang));
     }
     void close() {
         engine.reset();

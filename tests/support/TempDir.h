@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "platform/app/Engine.h"
+
 namespace testing_support {
 
 class TempDir {
@@ -25,6 +27,18 @@ public:
         auto p = path_ / rel;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
+    }
+
+    // A headless engine's options over this folder: content in content/, the store in s.db,
+    // English, random numbers seeded.
+    eng::EngineOptions engineOptions(eng::Language language = eng::Language::English) const {
+        eng::EngineOptions o;
+        o.contentDir = (path_ / "content").string();
+        o.storePath = (path_ / "s.db").string();
+        o.headless = true;
+        o.language = language;
+        o.seed = 1;
+        return o;
     }
 
 private:
