@@ -65,6 +65,8 @@ Engine::~Engine() {
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
+    // A scene that is missing or broken leaves the current one in place (reported once).
+    if (!templates_->loadScene(name)) return false;
     world_->clearScene();
     sequences_.clear();
     world_->collect();
