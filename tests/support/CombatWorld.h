@@ -48,6 +48,7 @@ public:
         dir.write("content/Prefabs/Common/Levelup.json",
                   R"({"name": "Levelup", "pos": [0, 4.9, 0], "behaviours": [{"class": "Levelup"}]})");
         dir.write("content/Prefabs/Continue.json", R"({"name": "Continue"})");
+        dir.write("content/Scenes/Endingbad.json", R"({"objects": []})");
         dir.write("content/Prefabs/Enemy/Dummy.json",
                   R"({"name": "Dummy", "sprite": {"image": "Sprites/X"}, "hit": {"w": 1, "h": 1},
                       "behaviours": [{"class": "Enemy", "enemy_code": 0, "enemy_template": "Dummy"}]})");
