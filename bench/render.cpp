@@ -15,31 +15,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/View.h"
 #include "platform/scene/World.h"
+#include "../tests/support/FakeAds.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BenchAds : public eng::AdService {
-public:
-    bool banner = false;
-    const char* kind() const override { return "bench"; }
-    void initialize(std::function<void()> done) override {
-        if (done) done();
-    }
-    void createBanner(const std::string&) override {}
-    void loadBanner() override {}
-    bool bannerVisible() const override { return banner; }
-    int createInterstitial(const std::string&, eng::InterstitialEvents) override { return 1; }
-    void loadInterstitial(int, const std::string&, const std::string&) override {}
-    bool isInterstitialLoaded(int) const override { return false; }
-    void showInterstitial(int) override {}
-    void destroyInterstitial(int) override {}
-    int createRewarded(const std::string&, eng::RewardedEvents) override { return 1; }
-    void loadRewarded(int) override {}
-    bool isRewardedLoaded(int) const override { return false; }
-    void showRewarded(int) override {}
-};
+using testing_support::FakeAds;
 
 // A 16x16 picture: a ring of one colour round a filled core, transparent corners, so blending
 // does real work on every copy.
@@ -61,7 +43,7 @@ public:
     eng::World world;
     eng::View view;
     eng::Dialogs dialogs;
-    BenchAds ads;
+    FakeAds ads;
     std::vector<eng::Object*> numbers;
 
     Scene() {

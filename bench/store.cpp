@@ -44,8 +44,11 @@ private:
     std::vector<std::string> keys_;
 };
 
-// A save where every value changed: the flush alone is timed.
-void BM_FlushAllKeysChanged(benchmark::State& state) {
+// A flush after `changed` of the kKeys values got new ones, spread over the store: the flush
+// alone is timed.
+void BM_FlushChanged(benchmark::State& state) {
+    const int changed = static_cast<int>(state.range(0));
+    const int stride = kKeys / changed;
     Scratch s;
     if (!s.store()) return state.SkipWithError("cannot open the store");
     int gen = 1;
@@ -54,30 +57,13 @@ void BM_FlushAllKeysChanged(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ++gen;
-        for (int i = 0; i < kKeys; ++i) s.set(i, gen);
+        for (int i = 0; i < changed; ++i) s.set(i * stride, gen);
         state.ResumeTiming();
         if (!s.store()->flush()) return state.SkipWithError("flush failed");
     }
-    state.SetItemsProcessed(state.iterations() * kKeys);
+    state.SetItemsProcessed(state.iterations() * changed);
 }
-BENCHMARK(BM_FlushAllKeysChanged)->Unit(benchmark::kMicrosecond);
-
-// Twenty values changed on a store of kKeys: the flush alone is timed.
-void BM_FlushTwentyKeysChanged(benchmark::State& state) {
-    Scratch s;
-    if (!s.store()) return state.SkipWithError("cannot open the store");
-    int gen = 1;
-    for (int i = 0; i < kKeys; ++i) s.set(i, gen);
-    s.store()->flush();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ++gen;
-        for (int i = 0; i < 20; ++i) s.set(i * 100 + 7, gen);
-        state.ResumeTiming();
-        if (!s.store()->flush()) return state.SkipWithError("flush failed");
-    }
-}
-BENCHMARK(BM_FlushTwentyKeysChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlushChanged)->Arg(kKeys)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // The game's save as it happens: every key set again, twenty to new values, then the flush.
 void BM_SaveAllKeysTwentyChanged(benchmark::State& state) {

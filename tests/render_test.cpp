@@ -19,35 +19,14 @@
 #include "platform/render/View.h"
 #include "platform/scene/World.h"
 #include "support/TempDir.h"
+#include "support/FakeAds.h"
 
 namespace {
 
 using eng::Object;
 using eng::Vec2;
 
-// Only what the renderer asks: the banner switch and the card.
-class FakeAds : public eng::AdService {
-public:
-    bool banner = false;
-    eng::AdCard shown;
-    const char* kind() const override { return "fake"; }
-    void initialize(std::function<void()> done) override {
-        if (done) done();
-    }
-    void createBanner(const std::string&) override {}
-    void loadBanner() override {}
-    bool bannerVisible() const override { return banner; }
-    int createInterstitial(const std::string&, eng::InterstitialEvents) override { return 1; }
-    void loadInterstitial(int, const std::string&, const std::string&) override {}
-    bool isInterstitialLoaded(int) const override { return false; }
-    void showInterstitial(int) override {}
-    void destroyInterstitial(int) override {}
-    int createRewarded(const std::string&, eng::RewardedEvents) override { return 1; }
-    void loadRewarded(int) override {}
-    bool isRewardedLoaded(int) const override { return false; }
-    void showRewarded(int) override {}
-    eng::AdCard card() const override { return shown; }
-};
+using testing_support::FakeAds;
 
 struct Rgb {
     int r, g, b;
