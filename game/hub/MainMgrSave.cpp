@@ -9,6 +9,7 @@
 #include "game/hub/MainMgr.h"
 #include "game/world/Stage.h"
 #include "game/world/StairUp.h"
+#include "game/world/Treasure.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -207,8 +208,8 @@ void MainMgr::AddTreasureStr(const std::string& s) {
     if (treasure_str.find(code) != std::string::npos && is_treasure[stage_id] == 0) {
         Sound::PlaySe("se_treasure", 12);
         is_treasure[stage_id] = 1;
-        // The chest shows itself from the record on its first frame; a live chest would be
-        // told here once its class is linked.
+        if (eng::Object* t = treasure.get())
+            if (Treasure* chest = t->get<Treasure>()) chest->ShowTreasure();
         SavePlayerPrefs();
     }
 }
