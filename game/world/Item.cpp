@@ -22,12 +22,8 @@ void Item::describe(eng::Describe<Item>& d) {
 }
 
 void Item::awake() {
-    auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
-    player = world.findOfType<Player>();
-    eng::Object* o = gameObject();
-    position_org = o->position;
-    o->position.y = kHiddenHeight;
+    FindHubAndPlayer(mainMgr, player);
+    WaitOutOfSight(gameObject(), position_org);
 }
 
 void Item::start() {

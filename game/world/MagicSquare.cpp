@@ -20,12 +20,8 @@ void MagicSquare::describe(eng::Describe<MagicSquare>& d) {
 }
 
 void MagicSquare::awake() {
-    auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
-    player = world.findOfType<Player>();
-    eng::Object* o = gameObject();
-    position_org = o->position;
-    o->position.y = kHiddenHeight;
+    FindHubAndPlayer(mainMgr, player);
+    WaitOutOfSight(gameObject(), position_org);
 }
 
 void MagicSquare::update() {

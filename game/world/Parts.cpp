@@ -39,9 +39,7 @@ void Parts::describe(eng::Describe<Parts>& d) {
 }
 
 void Parts::awake() {
-    auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
-    player = world.findOfType<Player>();
+    FindHubAndPlayer(mainMgr, player);
     eng::Object* o = gameObject();
     position_org = o->position;
     if (DisplayJapanese()) {
@@ -55,8 +53,7 @@ void Parts::awake() {
         flipY = o->sprite->flipY;
     }
     if (!o->anim) isAnimator = false;
-    for (const Condition& c : conditions)
-        if (c.kind == "flag_show" && FlagValue(mainMgr.get(), c.flag) <= 0) world.destroy(o);
+    if (!ShownByConditions(conditions, mainMgr.get())) eng::engine().world().destroy(o);
 }
 
 bool Parts::Gone() const { return gameObject()->removed(); }

@@ -19,11 +19,8 @@ void PartsMove::describe(eng::Describe<PartsMove>& d) {
 }
 
 void PartsMove::start() {
-    auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
-    player = world.findOfType<Player>();
-    for (const Condition& c : conditions)
-        if (c.kind == "flag_show" && FlagValue(mainMgr.get(), c.flag) <= 0) world.destroy(gameObject());
+    FindHubAndPlayer(mainMgr, player);
+    if (!ShownByConditions(conditions, mainMgr.get())) eng::engine().world().destroy(gameObject());
 }
 
 void PartsMove::onTap() {

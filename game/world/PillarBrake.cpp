@@ -17,9 +17,7 @@ void PillarBrake::describe(eng::Describe<PillarBrake>& d) {
 }
 
 void PillarBrake::awake() {
-    auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
-    player = world.findOfType<Player>();
+    FindHubAndPlayer(mainMgr, player);
     if (FlagValue(mainMgr.get(), kBrokenFlag) == 1) id = 1;
     SetSprite();
 }

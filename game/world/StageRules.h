@@ -4,8 +4,11 @@
 // a template carries.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/combat/Player.h"
+#include "game/combat/Position.h"
+#include "game/world/Condition.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
 
@@ -35,6 +38,28 @@ inline void SetFlag(MainMgr* m, int f, int value) {
 // Taps and appearances wait while the player is dead or play is not live (a move, a flash,
 // an open menu).
 inline bool PlayIsLive(const MainMgr* m, const Player* p) { return m && m->isActive && !(p && p->isDead); }
+
+// Every stage object keeps the hub and the player, looked up once.
+inline void FindHubAndPlayer(eng::Ref<MainMgr>& mainMgr, eng::Ref<Player>& player) {
+    auto& world = eng::engine().world();
+    mainMgr = world.findOfType<MainMgr>();
+    player = world.findOfType<Player>();
+}
+
+// An object that waits for its moment remembers where it was designed to stand and goes up
+// to the hidden height, keeping its horizontal position and depth.
+inline void WaitOutOfSight(eng::Object* o, Position3& position_org) {
+    position_org = o->position;
+    o->position.y = kHiddenHeight;
+}
+
+// An object shown only under story conditions: true when one of its "flag_show" entries names
+// a flag that is not set, and the object is to be removed.
+inline bool ShownByConditions(const std::vector<Condition>& conditions, const MainMgr* m) {
+    for (const Condition& c : conditions)
+        if (c.kind == "flag_show" && FlagValue(m, c.flag) <= 0) return false;
+    return true;
+}
 
 inline bool DisplayJapanese() { return eng::engine().device().isJapanese(); }
 

@@ -24,9 +24,7 @@ void Treasure::describe(eng::Describe<Treasure>& d) {
 }
 
 void Treasure::start() {
-    auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
-    player = world.findOfType<Player>();
+    FindHubAndPlayer(mainMgr, player);
     position_org = gameObject()->position;
     SpriteChange();
 }
