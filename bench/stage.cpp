@@ -29,4 +29,27 @@ void BM_SetStage(benchmark::State& state, const char* code) {
 }
 BENCHMARK_CAPTURE(BM_SetStage, Tower06, "Tower/Tower06")->Unit(benchmark::kMicrosecond);
 
+// A steady drawn frame of the stage, headless through SDL's software renderer.
+void BM_DrawStage(benchmark::State& state, const char* code) {
+    testing_support::TempDir dir;
+    eng::AppOptions o;
+    o.engine.headless = true;
+    o.engine.storePath = (dir.path() / "s.db").string();
+    o.engine.seed = 1;
+    eng::App app(o);
+    auto& eng = app.engine();
+    if (!eng.loadSceneNow("Main")) return state.SkipWithError("the Main scene did not load");
+    for (int i = 0; i < 3; ++i) app.runFrame(1.0 / 60);
+    auto* stage = eng.world().findOfType<game::Stage>();
+    if (!stage) return state.SkipWithError("no stage host");
+    stage->SetStage(code);
+    for (int i = 0; i < 3; ++i) {
+        app.runFrame(1.0 / 60);
+        app.draw();
+    }
+    if (!eng.world().findPath("Stage/StageA")) return state.SkipWithError("the stage was not built");
+    for (auto _ : state) app.draw();
+}
+BENCHMARK_CAPTURE(BM_DrawStage, Tower06, "Tower/Tower06")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
