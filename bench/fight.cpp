@@ -22,6 +22,7 @@ struct Fight {
         eng::AppOptions o;
         o.engine.headless = true;
         o.engine.storePath = (dir.path() / "s.db").string();
+        o.engine.cacheDir = (dir.path() / "cache").string();
         o.engine.seed = 1;
         o.engine.language = eng::Language::English;
         app = std::make_unique<eng::App>(o);

@@ -13,6 +13,7 @@ void BM_SetStage(benchmark::State& state, const char* code) {
     eng::AppOptions o;
     o.engine.headless = true;
     o.engine.storePath = (dir.path() / "s.db").string();
+    o.engine.cacheDir = (dir.path() / "cache").string();
     o.engine.seed = 1;
     eng::App app(o);
     auto& eng = app.engine();
@@ -35,6 +36,7 @@ void BM_DrawStage(benchmark::State& state, const char* code) {
     eng::AppOptions o;
     o.engine.headless = true;
     o.engine.storePath = (dir.path() / "s.db").string();
+    o.engine.cacheDir = (dir.path() / "cache").string();
     o.engine.seed = 1;
     eng::App app(o);
     auto& eng = app.engine();

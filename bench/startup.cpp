@@ -24,17 +24,22 @@ eng::AppOptions startOptions(const testing_support::TempDir& dir, bool headless)
     eng::AppOptions o;
     o.engine.headless = headless;
     o.engine.storePath = (dir.path() / "s.db").string();
+    o.engine.cacheDir = (dir.path() / "cache").string();
     o.engine.seed = 1;
     o.engine.language = eng::Language::English;
     o.firstScene = game::firstScene();
     return o;
 }
 
-// App made, first scene loaded, one frame run and drawn. The App's end is not timed.
-void firstFrame(benchmark::State& state, bool headless) {
+// App made, first scene loaded, one frame run and drawn. The App's end is not timed. The
+// sound cache is warm after the first start (a player's every start but the first), unless
+// it is switched off.
+void firstFrame(benchmark::State& state, bool headless, bool cache = true) {
     testing_support::TempDir dir;
     for (auto _ : state) {
-        auto app = std::make_unique<eng::App>(startOptions(dir, headless));
+        eng::AppOptions o = startOptions(dir, headless);
+        if (!cache) o.engine.cacheDir = "none";
+        auto app = std::make_unique<eng::App>(o);
         if (!app->engine().loadSceneNow(app->options().firstScene)) return state.SkipWithError("no first scene");
         app->runFrame(1.0 / 60);
         app->draw();
@@ -47,6 +52,10 @@ void firstFrame(benchmark::State& state, bool headless) {
 
 void BM_FirstFrameHeadless(benchmark::State& state) { firstFrame(state, true); }
 BENCHMARK(BM_FirstFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Every sound rendered at start, as on the very first start.
+void BM_FirstFrameHeadlessNoCache(benchmark::State& state) { firstFrame(state, true, false); }
+BENCHMARK(BM_FirstFrameHeadlessNoCache)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Needs an X server (a real display, or Xvfb); without one there is nothing to measure.
 void BM_FirstFrameWindow(benchmark::State& state) {
@@ -86,7 +95,8 @@ void BM_ScriptRunProcess(benchmark::State& state) {
     std::string script = (dir.path() / "run.tt").string(), store = (dir.path() / "s.db").string();
     std::string cache = (dir.path() / "cache").string();
     for (auto _ : state) {
-        const char* argv[] = {TT_TAPTOWER_EXE, "--script", script.c_str(), "--store", store.c_str(), "--seed", "1", nullptr};
+        const char* argv[] = {TT_TAPTOWER_EXE, "--script", script.c_str(), "--store", store.c_str(),
+                              "--cache", cache.c_str(), "--seed", "1", nullptr};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);

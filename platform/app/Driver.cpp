@@ -231,7 +231,7 @@ void Driver::runLine(const Words& w) {
         app_.restart();
         Engine& fresh = engine();
         fresh.clock().setWallTicks(wall);
-        for (auto& p : played) fresh.audio().logPlay(p.key, p.channel);
+        for (auto& p : played) fresh.audio().logPlay(p.key, p.channel, p.volume);
         if (!adLoaded_.empty()) fresh.ads().script(adLoaded_);
     } else if (c == "print") {
         RefValue v;
