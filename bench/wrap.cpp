@@ -27,6 +27,6 @@ void BM_WrapLongLabel(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_WrapLongLabel)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapLongLabel)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

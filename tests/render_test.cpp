@@ -582,6 +582,13 @@ TEST(LabelFont, JapaneseFontCoversGameTextAndNamesWhatIsMissing) {
     EXPECT_EQ(missing, "\xEF\xBF\xBD");
 }
 
+std::string repeat(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
     eng::Fonts fonts;
     if (!fonts.hasJapanese()) GTEST_SKIP() << "no Japanese font here";
@@ -604,6 +611,9 @@ TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
         {"「ゲームデータ」をリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", 120, false},
         {"Thank you for playing. When you tap the main character on the upper left, the ability is added.", 150, true},
         {"Would you like to reset the game data and start over?\nBenefits after all clear will remain", 200, true},
+        // Long texts: a hundred lines and more, each measured on its own.
+        {repeat("The hero climbs the tower and strikes again. ", 80), 150, true},
+        {repeat("勇者は塔を登り、ふたたび攻撃した。", 60), 120, false},
     };
     const std::u32string noStart = U"、。・）」！？ー";
     for (const Case& c : cases) {
