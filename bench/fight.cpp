@@ -78,8 +78,9 @@ struct Fight {
     }
 };
 
-void BM_FightFrame(benchmark::State& state) {
-    Fight f;
+// Logic only: the frames of a held finger, each an exchange.
+void heldFrames(benchmark::State& state, int enemies, const char* label) {
+    Fight f(enemies);
     if (!f.error.empty()) {
         state.SkipWithError(f.error.c_str());
         return;
@@ -88,23 +89,14 @@ void BM_FightFrame(benchmark::State& state) {
     const int64_t before = f.target->hp;
     for (auto _ : state) eng.frame(1.0 / 60);
     if (f.target->hp >= before) state.SkipWithError("no exchange took place");
-    state.SetLabel("10 enemies, logic only");
+    state.SetLabel(label);
 }
+
+void BM_FightFrame(benchmark::State& state) { heldFrames(state, 10, "10 enemies, logic only"); }
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 
 // Every holdable enemy asks each frame whether the finger is on it.
-void BM_FightFrame80Held(benchmark::State& state) {
-    Fight f(80);
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    auto& eng = f.app->engine();
-    const int64_t before = f.target->hp;
-    for (auto _ : state) eng.frame(1.0 / 60);
-    if (f.target->hp >= before) state.SkipWithError("no exchange took place");
-    state.SetLabel("80 enemies, a finger held, logic only");
-}
+void BM_FightFrame80Held(benchmark::State& state) { heldFrames(state, 80, "80 enemies, a finger held, logic only"); }
 BENCHMARK(BM_FightFrame80Held)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFrameDrawn(benchmark::State& state) {
