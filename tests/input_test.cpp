@@ -158,15 +158,16 @@ TEST(InputScript, TheHiddenHomeStairCannotBeTapped) {
     testing::internal::CaptureStderr();
     int code = d.runText("scene Main\nframes 2\nexpect pos:Stage/StageA/StairUp.y == 999\n"
                          "tap Stage/StageA/StairUp\nframes 2\nexpect MainMgr.stage_code == House/House01\n"
-                         "expect nosound se_stair\n",
+                         "expect nosound se_stair\nhold Stage/StageA/StairUp\n",
                          "stair.tt");
     std::string err = testing::internal::GetCapturedStderr();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 1);
     EXPECT_EQ(d.failed(), 0) << out;
     EXPECT_EQ(d.passed(), 3) << out;
-    EXPECT_EQ(d.lineErrors(), 1);
+    EXPECT_EQ(d.lineErrors(), 2);
     EXPECT_NE(err.find("stair.tt:4: tap Stage/StageA/StairUp: nothing to tap there"), std::string::npos) << err;
+    EXPECT_NE(err.find("stair.tt:8: hold Stage/StageA/StairUp: nothing to tap there"), std::string::npos) << err;
     EXPECT_FALSE(app.engine().input().pointerHeld());
 }
 

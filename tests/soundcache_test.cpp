@@ -138,6 +138,31 @@ TEST(SoundCacheFolder, TheUsersCacheFolderFollowsXdg) {
     oldHome ? setenv("HOME", keepHome.c_str(), 1) : unsetenv("HOME");
 }
 
+TEST(SoundCacheFolder, TheCommandLineNamesTheFolderOrNone) {
+    struct Case {
+        std::vector<const char*> args;
+        int exitCode;  // -1: goes on
+        const char* folder;
+    };
+    const Case cases[] = {
+        {{"taptower"}, -1, ""},
+        {{"taptower", "--cache", "/tmp/c"}, -1, "/tmp/c"},
+        {{"taptower", "--cache", "none"}, -1, "none"},
+        {{"taptower", "--cache", ""}, 2, ""},
+        {{"taptower", "--cache"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        eng::AppOptions o;
+        int code = -1;
+        testing::internal::CaptureStderr();
+        bool goOn = eng::parseOptions(int(c.args.size()), const_cast<char**>(c.args.data()), o, code);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(goOn, c.exitCode < 0) << c.args.size();
+        if (goOn) EXPECT_EQ(o.engine.cacheDir, c.folder);
+        else EXPECT_EQ(code, c.exitCode);
+    }
+}
+
 // The play log: every play with its channel and level, kept only where someone reads it.
 TEST(PlayLog, EffectsAreLoggedAtTheLevelTheyArePlayedAt) {
     testing_support::TempDir dir;
