@@ -57,7 +57,7 @@ std::vector<uint8_t> wavImage(const Clip& clip) {
 Audio::Audio(Resources& resources, std::filesystem::path cacheFolder)
     : resources_(resources), cacheFolder_(std::move(cacheFolder)) {
     // The app decides whether there is audio at all by initialising SDL's audio (headless it
-    // picks the dummy driver); without it every sound is silent but still logged.
+    // does not); without it every sound is silent but still logged.
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
         std::cerr << "audio: cannot open the mixer (" << Mix_GetError() << "); sound is off\n";
