@@ -1,5 +1,7 @@
 #include "platform/app/Engine.h"
 
+#include "platform/audio/ClipCache.h"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -54,7 +56,12 @@ Engine::Engine(const EngineOptions& options)
         auto tmp = std::filesystem::temp_directory_path() / ("taptower-fallback-" + std::to_string(SDL_GetTicks64()) + ".db");
         store_ = Store::open(tmp.string(), &notice);
     }
-    audio_ = std::make_unique<Audio>(resources_);
+    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder()
+                                  : options.cacheDir == "none" ? std::filesystem::path()
+                                                               : std::filesystem::path(options.cacheDir);
+    audio_ = std::make_unique<Audio>(resources_, cache);
+    // Only headless runs (scripts, tests) read the play log; a player's session keeps none.
+    audio_->keepPlayLog(options.headless);
     ads_ = makeAdService(options.ads);
 }
 

@@ -32,6 +32,9 @@ namespace eng {
 struct EngineOptions {
     std::string contentDir = TT_CONTENT_DIR;
     std::string storePath;  // empty: the user's data folder
+    // Where rendered sounds are kept between runs. Empty: the user's cache folder; "none":
+    // nowhere (every start renders them).
+    std::string cacheDir;
     bool headless = false;
     std::optional<Language> language;
     PlatformKind platform = PlatformKind::Other;
