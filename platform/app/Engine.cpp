@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -47,13 +46,8 @@ Engine::Engine(const EngineOptions& options)
 
     std::string path = options.storePath.empty() ? defaultStorePath() : options.storePath;
     std::string notice;
-    store_ = Store::open(path, &notice);
+    store_ = Store::open(path, &notice);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
-    if (!store_) {
-        std::cerr << "the settings store cannot be opened; progress will not be kept this time\n";
-        auto tmp = std::filesystem::temp_directory_path() / ("taptower-fallback-" + std::to_string(SDL_GetTicks64()) + ".db");
-        store_ = Store::open(tmp.string(), &notice);
-    }
     audio_ = std::make_unique<Audio>(resources_);
     ads_ = makeAdService(options.ads);
 }
