@@ -365,6 +365,37 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
     }
 }
 
+// A crash in the middle of a save in rollback-journal mode (a file system without shared
+// memory keeps a store there) leaves a journal that must be rolled back before the file can be
+// read at all: that is recovery, not damage.
+TEST_F(StoreTest, FileLeftInTheMiddleOfASaveOpensAtItsLastSave) {
+    const fs::path scratch = dir_ / "scratch" / "store.db";
+    fs::create_directories(scratch.parent_path());
+    std::string bytes, journal;
+    {
+        Raw raw(scratch.string());
+        raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('settingSound', 4)");
+        // A small cache makes the unfinished save spill into the file itself.
+        raw.exec("PRAGMA cache_size=1; BEGIN;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO kv SELECT 'k' || i, 'v' || hex(randomblob(200)) FROM n");
+        bytes = readBytes(scratch);
+        journal = readBytes(scratch.string() + "-journal");
+        raw.exec("ROLLBACK");
+    }
+    ASSERT_FALSE(journal.empty());
+    writeBytes(path_, bytes);
+    writeBytes(path_ + "-journal", journal);
+
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->inMemory());
+    EXPECT_EQ(s->size(), 1u);
+    EXPECT_EQ(s->getInt("settingSound", 10), 4);
+    EXPECT_TRUE(movedAside(path_).empty());
+}
+
 TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
     // Earlier copies under the names of this second and the next one.
     const std::time_t now = std::time(nullptr);
