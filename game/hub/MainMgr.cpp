@@ -235,6 +235,7 @@ void MainMgr::update() {
         }
     }
     if (eng.input().keyHeld(eng::Key::Escape)) ShowMMain();
+    saveNotice.Check();
 }
 
 void MainMgr::fixedUpdate() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hub/SaveNotice.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
@@ -156,6 +157,7 @@ private:
     eng::ObjRef treasure;
 
     // ---- private state ----------------------------------------------------------------------
+    SaveNotice saveNotice;
     std::string kind_headRight;
     std::string selectedMenu = "main";
     int now_enemy_id = 0;

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -49,13 +48,8 @@ Engine::Engine(const EngineOptions& options)
 
     std::string path = options.storePath.empty() ? defaultStorePath() : options.storePath;
     std::string notice;
-    store_ = Store::open(path, &notice);
+    store_ = Store::open(path, &notice);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
-    if (!store_) {
-        std::cerr << "the settings store cannot be opened; progress will not be kept this time\n";
-        auto tmp = std::filesystem::temp_directory_path() / ("taptower-fallback-" + std::to_string(SDL_GetTicks64()) + ".db");
-        store_ = Store::open(tmp.string(), &notice);
-    }
     std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder()
                                   : options.cacheDir == "none" ? std::filesystem::path()
                                                                : std::filesystem::path(options.cacheDir);
