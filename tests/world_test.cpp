@@ -78,7 +78,9 @@ TEST_F(CryptTest, ItemIdsOutsideTheCatalogueNeverReadOutsideATable) {
         SCOPED_TRACE(bad);
         hub()->is_treasure[10] = 1;
         hub()->is_treasure_get[10] = 0;
-        at<game::Treasure>("Stage/StageA/Treasure")->item_id = bad;
+        game::Treasure* chest = at<game::Treasure>("Stage/StageA/Treasure");
+        chest->item_id = bad;
+        chest->ShowTreasure();  // a hidden chest is off screen and takes no tap
         run("sounds clear\ntap Stage/StageA/Treasure\nexpect sound se_treasure_get 13\n"
             "expect MainMgr.is_treasure_get[10] == 1\nexpect store:is_treasure_get_10 == 1\n"
             "expect MainMgr.kind_headRight == base\n"
