@@ -278,7 +278,10 @@ void MainMgr::EndBlackFadeIn() {
         p->RefreshTextParams();
     }
     SavePlayerPrefs();
-    if (Black* b = isMoveFade ? carried<Black>(black) : nullptr)
+    // A screen that went black fades back even if moving fades were turned off meanwhile
+    // (the settings can be opened during the fade), or it would stay black.
+    Black* b = carried<Black>(black);
+    if (b && (isMoveFade || b->alphaNow() >= 1))
         b->FadeOut();
     else
         makePlayLive();

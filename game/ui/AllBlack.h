@@ -11,7 +11,7 @@ public:
     void start() override { slowStart(); }
     void fixedUpdate() override;
 
-    void FadeIn() { slowFadeIn(); }
+    void FadeIn() { beginFadeIn(); }
 };
 
 }  // namespace game

@@ -8,13 +8,7 @@ TT_BEHAVIOUR_DERIVED(Black, ScreenFade);
 
 void Black::start() { startAtPlayfield(); }
 
-void Black::FadeIn() {
-    alpha = 0;
-    timer = 0;
-    state = 100;
-    writeAlpha();
-    place(x, y);
-}
+void Black::FadeIn() { beginFadeIn(); }
 
 // The fade back starts from whatever the fade in ended at.
 void Black::FadeOut() {

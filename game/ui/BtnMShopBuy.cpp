@@ -25,35 +25,24 @@ void BtnMShopBuy::start() {
     all_timer = 0;
 }
 
-int64_t* BtnMShopBuy::priceField() const {
+BtnMShopBuy::Stat BtnMShopBuy::stat() const {
     Player* p = player.get();
-    if (!p) return nullptr;
-    if (kind == "hp") return &p->hp_price;
-    if (kind == "str") return &p->str_price;
-    if (kind == "def") return &p->def_price;
-    if (kind == "speed") return &p->speed_price;
-    if (kind == "luck") return &p->luck_price;
-    return nullptr;
-}
-
-int64_t* BtnMShopBuy::paramField() const {
-    Player* p = player.get();
-    if (!p) return nullptr;
-    if (kind == "hp") return &p->hp_up;
-    if (kind == "str") return &p->str_up;
-    if (kind == "def") return &p->def_up;
-    if (kind == "speed") return &p->speed_up;
-    if (kind == "luck") return &p->luck_up;
-    return nullptr;
+    if (!p) return {};
+    if (kind == "hp") return {&p->hp_price, &p->hp_up};
+    if (kind == "str") return {&p->str_price, &p->str_up};
+    if (kind == "def") return {&p->def_price, &p->def_up};
+    if (kind == "speed") return {&p->speed_price, &p->speed_up};
+    if (kind == "luck") return {&p->luck_price, &p->luck_up};
+    return {};
 }
 
 int64_t BtnMShopBuy::GetPrice(const MainMgr& m) const {
-    const int64_t* v = priceField();
+    const int64_t* v = stat().price;
     return v ? *v : m.max;
 }
 
 int64_t BtnMShopBuy::GetParam(const MainMgr& m) const {
-    const int64_t* v = paramField();
+    const int64_t* v = stat().param;
     return v ? *v : m.max_up;
 }
 
@@ -99,8 +88,9 @@ void BtnMShopBuy::SetBuyParam() {
     MainMgr* m = mainMgr.get();
     Player* p = player.get();
     if (!m || !p) return;
-    int64_t* price = priceField();
-    int64_t* param = paramField();
+    const Stat st = stat();
+    int64_t* price = st.price;
+    int64_t* param = st.param;
     if (!price || !param) {
         // An unknown kind buys nothing, but a buy-all still puts its sign away.
         if (is_all) {

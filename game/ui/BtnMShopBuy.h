@@ -29,9 +29,12 @@ private:
     eng::Ref<Player> player;
     int all_timer = 0;
 
-    // The price and growth value of this button's statistic, or null for an unknown kind.
-    int64_t* priceField() const;
-    int64_t* paramField() const;
+    // The price and growth value of this button's statistic; both null for an unknown kind.
+    struct Stat {
+        int64_t* price = nullptr;
+        int64_t* param = nullptr;
+    };
+    Stat stat() const;
     int64_t GetPrice(const MainMgr& m) const;
     int64_t GetParam(const MainMgr& m) const;
     void SetBuyParam();

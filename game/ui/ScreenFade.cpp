@@ -43,7 +43,7 @@ void ScreenFade::slowStart() {
     writeAlpha();
 }
 
-void ScreenFade::slowFadeIn() {
+void ScreenFade::beginFadeIn() {
     alpha = 0;
     timer = 0;
     state = 100;

@@ -32,10 +32,12 @@ protected:
     // Every move of the sprite puts it at depth 0.
     void place(float px, float py);
 
+    // Shows the sprite transparent where the effect stands and starts fading it in.
+    void beginFadeIn();
+
     // The slow fades over the whole scene before an ending: transparent from the first frame,
     // they never fade back, since their end leaves the scene.
     void slowStart();
-    void slowFadeIn();
     // One fixed tick; true on the tick the sprite turns opaque.
     bool slowTick();
 };
