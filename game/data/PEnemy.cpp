@@ -1,11 +1,10 @@
 #include "game/data/PEnemy.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <set>
 
 #include "platform/app/Engine.h"
+#include "platform/content/WholeNumber.h"
 
 namespace game {
 
@@ -92,21 +91,7 @@ bool PEnemy::ParseIntegerText(const std::string& text, int64_t& out) {
     s.reserve(text.size());
     for (char c : text)
         if (c != 'A') s += c;
-    // Surrounding blanks and one leading sign are accepted; anything else is not an integer.
-    size_t b = s.find_first_not_of(" \t\r\n");
-    size_t e = s.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return false;
-    s = s.substr(b, e - b + 1);
-    size_t digitsFrom = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (digitsFrom == s.size()) return false;
-    for (size_t i = digitsFrom; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno == ERANGE || end != s.c_str() + s.size()) return false;
-    out = static_cast<int64_t>(v);
-    return true;
+    return eng::parseWholeNumber(s, out);
 }
 
 bool PEnemy::GetLong(int code, const char* key, int64_t& out) {

@@ -8,6 +8,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/ScriptText.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WholeNumber.h"
 
 namespace eng {
 
@@ -101,11 +102,9 @@ bool parseFieldRef(const std::string& text, FieldRef& out, std::string& err) {
                 err = "'[' without ']'";
                 return false;
             }
-            const char* b = s.data() + i + 1;
-            const char* e = s.data() + close;
-            auto [p, ec] = std::from_chars(b, e, st.index);
-            if (ec != std::errc() || p != e || b == e) {
-                err = "the index \"" + std::string(b, e) + "\" is not a whole number";
+            std::string_view digits(s.data() + i + 1, close - i - 1);
+            if (!parseWholeNumber(digits, st.index)) {
+                err = "the index \"" + std::string(digits) + "\" is not a whole number";
                 return false;
             }
             st.isIndex = true;
@@ -373,10 +372,9 @@ bool writeRef(Engine& engine, const std::string& ref, const std::string& value, 
     }
     if (startsWith(ref, "store:", rest)) {
         // Like the game's own setters: kept on disk only when the game next saves.
-        int64_t i;
-        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), i);
-        if (!value.empty() && ec == std::errc() && p == value.data() + value.size() && i >= INT_MIN && i <= INT_MAX)
-            engine.store().setInt(rest, static_cast<int>(i));
+        int i;
+        if (parseWholeNumber(value, i))
+            engine.store().setInt(rest, i);
         else
             engine.store().setString(rest, value);
         return true;
