@@ -476,7 +476,10 @@ expect exists Root/Hidden
     EXPECT_EQ(j["Root"]["DrvProbe"]["recs"][1]["tag"], "b");
     EXPECT_EQ(j["Root/Hidden"]["DrvProbe"]["count"], 9);
     EXPECT_EQ(j["Canvas/Ask"]["DrvAsk"]["answer"], 2);
-    EXPECT_FALSE(j.contains("Canvas/Title"));  // no behaviours
+    // Parts are dumped with the same fields templates and REFs use, behaviours or not.
+    EXPECT_EQ(j["Canvas/Title"]["label"]["text"], "Hello");
+    EXPECT_FALSE(j["Canvas/Title"].contains("sprite"));
+    EXPECT_EQ(j["Root/Sub.Dot"]["sprite"]["color"][3], 0.5);
 }
 
 TEST_F(DriverTest, AdLinesRestartAndScreenshot) {

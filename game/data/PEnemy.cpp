@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/app/Engine.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/WholeNumber.h"
 
 namespace game {
@@ -59,9 +60,10 @@ void PEnemy::init() {
         reportOnce("the enemy table (PEnemy.json) is missing; enemies keep their own values");
         return;
     }
-    auto doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        reportOnce("the enemy table (PEnemy.json) is not valid JSON; enemies keep their own values");
+    nlohmann::ordered_json doc;
+    std::string error;
+    if (!Parse(*text, doc, error)) {
+        reportOnce("the enemy table (PEnemy.json" + error + "; enemies keep their own values");
         return;
     }
     if (!doc.is_array() && !doc.is_object()) {
@@ -86,6 +88,21 @@ const nlohmann::ordered_json* PEnemy::GetRecord(int code) {
     return nullptr;
 }
 
+bool PEnemy::Parse(const std::string& text, nlohmann::ordered_json& out, std::string& error) {
+    eng::JsonError e;
+    if (eng::parseJson(text, out, e)) return true;
+    // Completes "the enemy table (PEnemy.json" in the caller's report.
+    error = (e.line ? ":" + std::to_string(e.line) : "") + ") " + e.message;
+    return false;
+}
+
+bool PEnemy::ReadInteger(const nlohmann::ordered_json& v, int64_t& out) {
+    // An unsigned integer past the signed range gives digits that do not parse.
+    if (v.is_string()) return ParseIntegerText(v.get_ref<const std::string&>(), out);
+    if (v.is_number_integer()) return ParseIntegerText(v.dump(), out);
+    return false;
+}
+
 bool PEnemy::ParseIntegerText(const std::string& text, int64_t& out) {
     std::string s;
     s.reserve(text.size());
@@ -97,18 +114,8 @@ bool PEnemy::ParseIntegerText(const std::string& text, int64_t& out) {
 bool PEnemy::GetLong(int code, const char* key, int64_t& out) {
     const nlohmann::ordered_json* v = member(code, key);
     if (!v) return false;
-    std::string text;
-    if (v->is_string()) {
-        text = v->get_ref<const std::string&>();
-    } else if (v->is_number_integer()) {
-        // Unsigned integers past the signed range give digits that do not parse: reported below.
-        text = v->dump();
-    } else {
-        reportOnce(where(code, key) + " is not an integer text");
-        return false;
-    }
     int64_t parsed = 0;
-    if (!ParseIntegerText(text, parsed)) {
+    if (!ReadInteger(*v, parsed)) {
         reportOnce(where(code, key) + " is not an integer text: " + v->dump());
         return false;
     }

@@ -142,7 +142,7 @@ bool parseFloats(const Json& j, float* const* slots, size_t minN, size_t maxN, s
     }
     for (size_t i = 0; i < j.size(); ++i) {
         double d = 0;
-        if (!j[i].is_number() || !parseDouble(j[i], d, err) || std::fabs(d) > FLT_MAX) {
+        if (!parseDouble(j[i], d, err) || std::fabs(d) > FLT_MAX) {
             err = "[" + std::to_string(i) + "] expected a number that fits a float, got " + j[i].dump();
             return false;
         }
