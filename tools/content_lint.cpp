@@ -5,7 +5,6 @@
 // template named anywhere must exist. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +17,9 @@
 
 #include <unistd.h>
 
+#include "game/data/PEnemy.h"
 #include "platform/app/Engine.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Templates.h"
 #include "platform/render/Picture.h"
@@ -48,39 +49,35 @@ std::optional<std::string> readText(const fs::path& p) {
     return ss.str();
 }
 
-// "Prefabs/Stage/House/House01" for <dir>/Prefabs/Stage/House/House01.json.
+// "Prefabs/Stage/House/House01" for <dir>/Prefabs/Stage/House/House01.json. Lexical only: a
+// link that loops must not stop the run.
 std::string resourcePathOf(const fs::path& dir, const fs::path& file) {
-    std::string rel = fs::relative(file, dir).generic_string();
+    std::string rel = file.lexically_relative(dir).generic_string();
     if (rel.size() > 5 && rel.compare(rel.size() - 5, 5, ".json") == 0) rel.resize(rel.size() - 5);
     return rel;
 }
 
-std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
+// Every .json file under dir, sorted; the ones that cannot even be looked at (a link that
+// loops or leads nowhere) go to unreadable instead.
+std::vector<fs::path> jsonFilesUnder(const fs::path& dir, std::vector<fs::path>& unreadable) {
     std::vector<fs::path> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto& e : fs::recursive_directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc))
+            out.push_back(it->path());
+        else if (fileEc || it->is_symlink(fileEc))
+            unreadable.push_back(it->path());
+    }
+    if (ec) unreadable.push_back(dir);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-// The enemy table's integer form: a string or a JSON integer, capital "A"s ignored.
-bool enemyInt(const Json& v, int64_t& out) {
-    std::string text;
-    if (v.is_number_integer())
-        text = v.dump();
-    else if (v.is_string())
-        text = v.get<std::string>();
-    else
-        return false;
-    text.erase(std::remove(text.begin(), text.end(), 'A'), text.end());
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 // One behaviour of a node with the values it ends up with: the class's own defaults, then what
 // the template and its instances set, the last setting winning.
@@ -100,17 +97,26 @@ struct Values {
     }
 };
 
+// The values are those the game's own codecs give a fresh behaviour, so a stage id written
+// "5" or 5.0 counts as 5 here exactly as in the game. References stay as written: they need
+// the scene to resolve.
 Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
-    static std::map<const eng::ClassInfo*, std::unique_ptr<eng::Behaviour>> probes;
     Values v;
     v.cls = b.cls;
-    auto& probe = probes[b.cls];
-    if (!probe && b.cls->make) probe = b.cls->make();
+    std::unique_ptr<eng::Behaviour> probe = b.cls->make ? b.cls->make() : nullptr;
+    std::map<std::string, Json> unresolved;
+    for (auto& [f, value] : b.values) {
+        std::string err;
+        if (!probe || !f->target || !f->set(f->target(probe.get()), value, eng::RefResolver(), err))
+            unresolved[f->name] = value;
+        else
+            unresolved.erase(f->name);
+    }
     for (const eng::FieldInfo* f : b.cls->allFields()) {
         v.typeOf[f->name] = f->type;
         if (probe && f->target) v.byName[f->name] = f->get(f->target(probe.get()));
     }
-    for (auto& [f, value] : b.values) v.byName[f->name] = value;
+    for (auto& [name, value] : unresolved) v.byName[name] = value;
     return v;
 }
 
@@ -140,6 +146,7 @@ public:
         std::error_code ec;
         fs::remove(options.storePath, ec);
 
+        for (auto& w : warnings_) std::cout << w << "\n";
         for (auto& p : problems_) std::cout << p << "\n";
         if (problems_.empty()) {
             std::cout << "content is clean: " << pictures_.size() << " pictures, " << templates_by_path_.size()
@@ -155,8 +162,16 @@ private:
     void problem(const std::string& where, const std::string& what) { problems_.push_back(where + ": " + what); }
 
     // ---- pictures -------------------------------------------------------------------------
+    std::vector<fs::path> filesUnder(const std::string& folder) {
+        std::vector<fs::path> unreadable;
+        auto files = jsonFilesUnder(dir_ / folder, unreadable);
+        for (auto& f : unreadable)
+            problem(f.lexically_relative(dir_).generic_string(), "cannot be read (a link that loops or leads nowhere?)");
+        return files;
+    }
+
     void checkPictures() {
-        for (auto& file : jsonFilesUnder(dir_ / "Sprites")) {
+        for (auto& file : filesUnder("Sprites")) {
             auto text = readText(file);
             std::string err;
             if (!text || !eng::parsePicture(*text, &err)) {
@@ -175,7 +190,7 @@ private:
 
     // ---- templates and scenes ---------------------------------------------------------------
     void loadTemplates() {
-        for (auto& file : jsonFilesUnder(dir_ / "Prefabs")) {
+        for (auto& file : filesUnder("Prefabs")) {
             std::string path = resourcePathOf(dir_, file);
             auto text = readText(file);
             auto node = std::make_shared<eng::NodeSpec>();
@@ -190,10 +205,18 @@ private:
                 problems_.push_back(err);
                 continue;
             }
-            checkTemplateNames(path, Json::parse(*text, nullptr, false));
+            checkTemplateNames(path, parsed(*text));
             templates_by_path_[path] = node;
             if (startsWith(path, kStagePrefix)) stageCodes_.insert(path.substr(std::string(kStagePrefix).size()));
         }
+    }
+
+    // The text as the game's parser reads it; null when it does not parse (already told).
+    static Json parsed(const std::string& text) {
+        Json j;
+        eng::JsonError e;
+        eng::parseJson(text, j, e);
+        return j;
     }
 
     // Names every "template" a file instances that has no file of its own: the parse above
@@ -211,35 +234,21 @@ private:
     }
 
     void loadScenes() {
-        for (auto& file : jsonFilesUnder(dir_ / "Scenes")) {
+        for (auto& file : filesUnder("Scenes")) {
             std::string name = resourcePathOf(dir_ / "Scenes", file);
             std::string where = "Scenes/" + name + ".json";
             auto text = readText(file);
-            Json j = text ? Json::parse(*text, nullptr, false) : Json();
-            if (!text || j.is_discarded() || !j.is_object()) {
-                problem(where, "not a JSON object");
+            if (!text) {
+                problem(where, "cannot be read");
                 continue;
             }
-            checkTemplateNames(where, j);
-            if (j.contains("camera") && (!j["camera"].is_object() ||
-                                         (j["camera"].contains("halfSize") && !j["camera"]["halfSize"].is_number())))
-                problem(where, "\"camera\" must be an object with a numeric \"halfSize\"");
-            if (!j.contains("objects") || !j["objects"].is_array()) {
-                problem(where, "\"objects\" must be a list of nodes");
-                continue;
-            }
-            std::vector<eng::NodeSpec> roots;
-            for (auto& oj : j["objects"]) {
-                eng::NodeSpec n;
-                std::string err;
-                std::string label = oj.is_object() && oj.contains("name") ? oj["name"].dump() : "?";
-                if (!templates_->parseNode(oj.dump(1), where + " object " + label, n, err)) {
-                    problems_.push_back(err);
-                    continue;
-                }
-                roots.push_back(std::move(n));
-            }
-            scenes_[name] = std::move(roots);
+            eng::SceneSpec scene;
+            std::vector<std::string> found;
+            bool usable = templates_->parseScene(*text, where, scene, found);
+            problems_.insert(problems_.end(), found.begin(), found.end());
+            if (!usable) continue;
+            checkTemplateNames(where, parsed(*text));
+            scenes_[name] = std::move(scene.objects);
         }
     }
 
@@ -259,41 +268,51 @@ private:
             problem("PEnemy.json", "the enemy table is missing");
             return;
         }
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_discarded() || !(j.is_array() || j.is_object())) {
+        // Read as the game reads it: the object form keeps repeated names, in document order.
+        nlohmann::ordered_json j;
+        eng::JsonLines lines;
+        eng::JsonError e;
+        if (!eng::parseJson(*text, j, e, &lines)) {
+            problems_.push_back(e.at("PEnemy.json"));
+            return;
+        }
+        if (!j.is_array() && !j.is_object()) {
             problem("PEnemy.json", "not a JSON list (or object) of enemy records");
             return;
         }
+        std::map<std::string, size_t> firstCode;
         size_t code = 0;
         for (auto& [key, rec] : j.items()) {
-            (void)key;
-            std::string where = "PEnemy.json record " + std::to_string(code);
-            bool ok = rec.is_object();
-            if (!ok) problem(where, "is not an object");
-            for (auto& k : kEnemyIntKeys) {
-                int64_t v;
-                if (!ok) break;
-                if (!rec.contains(k)) {
-                    problem(where, "lacks \"" + k + "\"");
-                    ok = false;
-                } else if (!enemyInt(rec[k], v)) {
-                    problem(where, "\"" + k + "\" is not an integer (" + rec[k].dump() + ")");
-                    ok = false;
-                }
+            std::string where = "PEnemy.json:" + std::to_string(lines.of(j, code)) + ": record " + std::to_string(code);
+            if (j.is_object()) {
+                auto [seen, fresh] = firstCode.emplace(key, code);
+                if (!fresh)
+                    warnings_.push_back(where + ": warning: the name \"" + key + "\" is also record " +
+                                        std::to_string(seen->second) + "'s; codes count members, not names");
             }
-            for (auto& k : kEnemyTextKeys) {
-                if (!ok) break;
-                if (!rec.contains(k)) {
-                    problem(where, "lacks \"" + k + "\"");
-                    ok = false;
-                } else if (!rec[k].is_string() && !rec[k].is_number()) {
-                    problem(where, "\"" + k + "\" is not a text");
-                    ok = false;
-                }
-            }
-            enemyRecords_.push_back(ok);
+            enemyRecords_.push_back(checkEnemyRecord(where, rec));
             ++code;
         }
+    }
+
+    bool checkEnemyRecord(const std::string& where, const nlohmann::ordered_json& rec) {
+        if (!rec.is_object()) {
+            problem(where, "is not an object");
+            return false;
+        }
+        for (auto& k : kEnemyIntKeys) {
+            int64_t v;
+            auto it = rec.find(k);
+            if (it == rec.end()) return problem(where, "lacks \"" + k + "\""), false;
+            if (!game::PEnemy::ReadInteger(*it, v))
+                return problem(where, "\"" + k + "\" is not an integer (" + it->dump() + ")"), false;
+        }
+        for (auto& k : kEnemyTextKeys) {
+            auto it = rec.find(k);
+            if (it == rec.end()) return problem(where, "lacks \"" + k + "\""), false;
+            if (!it->is_string() && !it->is_number()) return problem(where, "\"" + k + "\" is not a text"), false;
+        }
+        return true;
     }
 
     // ---- stages -----------------------------------------------------------------------------
@@ -476,6 +495,7 @@ private:
     fs::path dir_;
     eng::Templates* templates_ = nullptr;
     std::vector<std::string> problems_;
+    std::vector<std::string> warnings_;  // told, but the content still counts as clean
     std::set<std::string> pictures_, brokenPictures_;
     std::map<std::string, std::shared_ptr<eng::NodeSpec>> templates_by_path_;
     std::map<std::string, std::vector<eng::NodeSpec>> scenes_;
@@ -492,7 +512,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path dir = argv[1];
-    if (!fs::is_directory(dir)) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
         std::cerr << dir.string() << " is not a folder\n";
         return 2;
     }

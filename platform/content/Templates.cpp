@@ -112,7 +112,8 @@ bool Templates::readBase(const Json& j, NodeSpec& out, const Source& src) {
     if (!it->is_string()) return src.fail(line, "\"template\" must be a resource path");
     std::string path = it->get<std::string>();
     auto base = load(path);
-    if (!base) return src.fail(line, "template \"" + path + "\" is missing or broken");
+    if (!base)
+        return src.fail(line, "template \"" + path + "\" " + (resources_.resolve(path) ? "is broken" : "does not exist"));
     out = *base;
     return true;
 }
@@ -318,6 +319,57 @@ Object* Templates::instantiate(const std::string& resourcePath, Object* parent) 
     return instantiate(*node, parent);
 }
 
+bool Templates::parseScene(const std::string& text, const std::string& where, SceneSpec& out,
+                           std::vector<std::string>& problems) {
+    std::string error;
+    Source src{where, {}, &error};
+    Json j;
+    JsonError e;
+    if (!parseJson(text, j, e, &src.lines) || !j.is_object()) {
+        problems.push_back(!e.message.empty() ? e.at(where) : where + ": a scene is a JSON object");
+        return false;
+    }
+    // A bad camera or canvas value is told and left at its default; the scene still loads.
+    auto read = [&](const Json& obj, const char* key, auto& value) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return false;
+        if (Codec<std::decay_t<decltype(value)>>::set(value, *it, RefResolver(), error)) return true;
+        src.fail(src.lines.of(obj, key), std::string(key) + ": " + error);
+        problems.push_back(error);
+        return false;
+    };
+    if (auto c = j.find("camera"); c != j.end() && c->is_object()) {
+        float half = 0;
+        if (read(*c, "halfSize", half)) out.halfSize = half;
+        Vec2 centre;
+        bool x = read(*c, "x", centre.x), y = read(*c, "y", centre.y);
+        if (x || y) out.center = centre;
+        Color col;
+        if (read(*c, "background", col)) out.background = col;
+    }
+    if (auto c = j.find("canvas"); c != j.end() && c->is_object()) {
+        Vec2 size{360, 640};
+        read(*c, "width", size.x);
+        read(*c, "height", size.y);
+        out.canvasSize = size;
+    }
+    auto objects = j.find("objects");
+    if (objects == j.end()) return true;
+    if (!objects->is_array()) {
+        problems.push_back(where + ": \"objects\" must be a list of nodes");
+        return true;
+    }
+    for (auto& oj : *objects) {
+        NodeSpec n;
+        if (!readNode(oj, n, src, 0)) {
+            problems.push_back(error);
+            continue;  // the rest of the scene still loads
+        }
+        out.objects.push_back(std::move(n));
+    }
+    return true;
+}
+
 std::shared_ptr<const SceneSpec> Templates::loadScene(const std::string& name) {
     auto it = scenes_.find(name);
     if (it != scenes_.end()) return it->second;
@@ -329,49 +381,10 @@ std::shared_ptr<const SceneSpec> Templates::loadScene(const std::string& name) {
         resources_.reportOnce("scene \"" + name + "\"", "not found in content/Scenes");
         return scenes_[name] = nullptr;
     }
-    std::string error;
-    Source src{file->string(), {}, &error};
-    Json j;
-    JsonError e;
-    if (!parseJson(*text, j, e, &src.lines) || !j.is_object()) {
-        resources_.reportOnce(!e.message.empty() ? e.at(src.where) : src.where + ": a scene is a JSON object");
-        return scenes_[name] = nullptr;
-    }
+    std::vector<std::string> problems;
     scene = std::make_shared<SceneSpec>();
-    // A bad camera or canvas value is told and left at its default; the scene still loads.
-    auto read = [&](const Json& obj, const char* key, auto& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return false;
-        if (Codec<std::decay_t<decltype(out)>>::set(out, *it, RefResolver(), error)) return true;
-        src.fail(src.lines.of(obj, key), std::string(key) + ": " + error);
-        resources_.reportOnce(error);
-        return false;
-    };
-    if (auto c = j.find("camera"); c != j.end() && c->is_object()) {
-        float half = 0;
-        if (read(*c, "halfSize", half)) scene->halfSize = half;
-        Vec2 centre;
-        bool x = read(*c, "x", centre.x), y = read(*c, "y", centre.y);
-        if (x || y) scene->center = centre;
-        Color col;
-        if (read(*c, "background", col)) scene->background = col;
-    }
-    if (auto c = j.find("canvas"); c != j.end() && c->is_object()) {
-        Vec2 size{360, 640};
-        read(*c, "width", size.x);
-        read(*c, "height", size.y);
-        scene->canvasSize = size;
-    }
-    if (auto objects = j.find("objects"); objects != j.end() && objects->is_array()) {
-        for (auto& oj : *objects) {
-            NodeSpec n;
-            if (!readNode(oj, n, src, 0)) {
-                resources_.reportOnce(error);
-                continue;  // the rest of the scene still loads
-            }
-            scene->objects.push_back(std::move(n));
-        }
-    }
+    if (!parseScene(*text, file->string(), *scene, problems)) scene = nullptr;
+    for (auto& p : problems) resources_.reportOnce(p);
     return scenes_[name] = scene;
 }
 

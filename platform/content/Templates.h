@@ -87,6 +87,9 @@ public:
 
     // Parsing from text, for tools and tests. where names the file in messages.
     bool parseNode(const std::string& text, const std::string& where, NodeSpec& out, std::string& error);
+    // A scene's text. False when nothing of it can be used; problems gets a line for each
+    // part that was left out or left at its default.
+    bool parseScene(const std::string& text, const std::string& where, SceneSpec& out, std::vector<std::string>& problems);
     // A text being read, with where its values stand (Templates.cpp).
     struct Source;
 
