@@ -275,10 +275,7 @@ bool writeBound(Engine& engine, const FieldRef& fr, const BoundField& bf, const 
 bool writeField(Engine& engine, const std::string& ref, const std::string& value, std::string& err) {
     FieldRef fr;
     BoundField bf;
-    if (!parseFieldRef(ref, fr, err) || !bindField(engine, fr, bf, err)) return false;
-    if (writeBound(engine, fr, bf, value, err)) return true;
-    err = ref + ": " + err;
-    return false;
+    return parseFieldRef(ref, fr, err) && bindField(engine, fr, bf, err) && writeBound(engine, fr, bf, value, err);
 }
 
 // The driver's short forms for parts (label:, visible:, alpha:, image:): a field of a part of
