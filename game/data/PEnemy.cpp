@@ -92,7 +92,9 @@ bool PEnemy::Parse(const std::string& text, nlohmann::ordered_json& out, std::st
     eng::JsonError e;
     if (eng::parseJson(text, out, e)) return true;
     // Completes "the enemy table (PEnemy.json" in the caller's report.
-    error = (e.line ? ":" + std::to_string(e.line) : "") + ") cannot be read: " + e.message;
+    error.clear();
+    if (e.line) error.append(":").append(std::to_string(e.line));
+    error += ") cannot be read: " + e.message;
     return false;
 }
 

@@ -182,7 +182,9 @@ bool parseInto(std::string_view text, J& out, JsonError& err, JsonLines* lines) 
 }  // namespace
 
 std::string JsonError::at(const std::string& where) const {
-    return where + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+    std::string out = where;
+    if (line > 0) out += ':' + std::to_string(line);
+    return out + ": " + message;
 }
 
 bool parseJson(std::string_view text, nlohmann::json& out, JsonError& err, JsonLines* lines) {

@@ -102,8 +102,8 @@ bool parseIntegerIn(const Json& j, int64_t lo, uint64_t hi, uint64_t& out, std::
     }
     const uint64_t loMagnitude = lo < 0 ? 0 - static_cast<uint64_t>(lo) : 0;
     if ((negative && magnitude > loMagnitude) || (!negative && magnitude > hi)) {
-        err = (negative ? "-" : "") + std::to_string(magnitude) + " is outside " + std::to_string(lo) + " to " +
-              std::to_string(hi);
+        err = negative ? "-" : "";
+        err += std::to_string(magnitude) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi);
         return false;
     }
     out = negative ? 0 - magnitude : magnitude;
@@ -143,7 +143,8 @@ bool parseFloats(const Json& j, float* const* slots, size_t minN, size_t maxN, s
     for (size_t i = 0; i < j.size(); ++i) {
         double d = 0;
         if (!parseDouble(j[i], d, err) || std::fabs(d) > FLT_MAX) {
-            err = "[" + std::to_string(i) + "] expected a number that fits a float, got " + j[i].dump();
+            err = "[";
+            err += std::to_string(i) + "] expected a number that fits a float, got " + j[i].dump();
             return false;
         }
         *slots[i] = static_cast<float>(d);
