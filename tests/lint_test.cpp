@@ -75,7 +75,7 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
          "stage_code is \"Tower/Tower02\", must be \"Tower/Tower01\""},
         {"stage ids are unique",
          [&] { write(kTower01, tower(R"("stage_id": 0, "stage_code": "Tower/Tower01", "clear_cnt": 1)")); },
-         "stage_id 0 is also used by"},
+         "Tower/Tower01.json:3: stage_id 0 is also used by House/House01"},
         {"stage ids fit the save",
          [&] { write(kTower01, tower(R"("stage_id": 601, "stage_code": "Tower/Tower01", "clear_cnt": 1)")); },
          "stage_id 601 is outside 0 to 600"},
@@ -87,7 +87,7 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
              write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot",
                                          "set": { "Enemy": { "enemy_code": 5 } } })"));
          },
-         "enemy_code 5 has no record in PEnemy"},
+         "Tower01.json:5: enemy_code 5 has no record in PEnemy"},
         {"records are complete",
          [&] { write("PEnemy.json", R"([{ "hp": 1, "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
                                           "en": "A", "enj": "A", "em": "A", "emj": "A" }])"); },

@@ -85,6 +85,7 @@ struct Values {
     const eng::ClassInfo* cls = nullptr;
     std::map<std::string, Json> byName;
     std::map<std::string, std::string> typeOf;
+    std::map<std::string, std::string> origin;  // "file:line" of the values content wrote
 
     bool is(const std::string& className) const {
         for (const eng::ClassInfo* c = cls; c; c = c->base())
@@ -94,6 +95,11 @@ struct Values {
     const Json* get(const std::string& field) const {
         auto it = byName.find(field);
         return it == byName.end() ? nullptr : &it->second;
+    }
+    // Where a problem with field is told: the line its value stands on, else fallback.
+    const std::string& where(const std::string& field, const std::string& fallback) const {
+        auto it = origin.find(field);
+        return it == origin.end() ? fallback : it->second;
     }
 };
 
@@ -105,6 +111,7 @@ Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
     v.cls = b.cls;
     std::unique_ptr<eng::Behaviour> probe = b.cls->make ? b.cls->make() : nullptr;
     std::map<std::string, Json> unresolved;
+    for (size_t i = 0; i < b.values.size() && i < b.origins.size(); ++i) v.origin[b.values[i].first->name] = b.origins[i];
     for (auto& [f, value] : b.values) {
         std::string err;
         if (!probe || !f->target || !f->set(f->target(probe.get()), value, eng::RefResolver(), err))
@@ -331,16 +338,17 @@ private:
                 continue;
             }
             std::string ownCode = stageA->get("stage_code") ? eng::jsonToText(*stageA->get("stage_code")) : "";
-            if (ownCode != code) problem(path, "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
+            if (ownCode != code) problem(stageA->where("stage_code", path), "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
             int64_t id = -1;
             if (const Json* v = stageA->get("stage_id"); v && v->is_number_integer()) id = v->get<int64_t>();
             if (id < 0 || id >= kStageIdMax)
-                problem(path, "stage_id " + std::to_string(id) + " is outside 0 to " + std::to_string(kStageIdMax - 1));
+                problem(stageA->where("stage_id", path),
+                        "stage_id " + std::to_string(id) + " is outside 0 to " + std::to_string(kStageIdMax - 1));
             else if (ids.count(id))
-                problem(path, "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
+                problem(stageA->where("stage_id", path), "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
             else
                 ids[id] = code;
-            if (const Json* c = stageA->get("conditions")) checkConditions(path, *c);
+            if (const Json* c = stageA->get("conditions")) checkConditions(stageA->where("conditions", path), *c);
 
             // What the stage asks to be defeated must be there to defeat.
             int64_t need = 0;
@@ -360,7 +368,7 @@ private:
             };
             count(root, true);
             if (need != 99999 && need > available)
-                problem(path, "clear_cnt is " + std::to_string(need) + " but its objects only count " +
+                problem(stageA->where("clear_cnt", path), "clear_cnt is " + std::to_string(need) + " but its objects only count " +
                                   std::to_string(available) + ": the stage can never be cleared");
             if (stairs > 1) problem(path, "has " + std::to_string(stairs) + " stairs; the game finds only one");
             if (chests > 1) problem(path, "has " + std::to_string(chests) + " chests; the game finds only one");
@@ -472,23 +480,23 @@ private:
             pictures(value);
             if ((type == "object" || type == "ref") && value.is_string() && !value.get<std::string>().empty() &&
                 !find(value.get<std::string>()))
-                problem(at, cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
+                problem(v.where(field, at), cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
             if (field == "nextStage") {
                 std::string code = eng::jsonToText(value);
                 if (!knownStages_.count(code))
-                    problem(at, cls + ".nextStage leads to \"" + code + "\", which is no stage");
+                    problem(v.where(field, at), cls + ".nextStage leads to \"" + code + "\", which is no stage");
             }
         }
         if (v.is("Enemy")) {
             int64_t code = -1;
             if (const Json* c = v.get("enemy_code"); c && c->is_number_integer()) code = c->get<int64_t>();
             if (code < 0 || code >= int64_t(enemyRecords_.size()))
-                problem(at, "enemy_code " + std::to_string(code) + " has no record in PEnemy");
+                problem(v.where("enemy_code", at), "enemy_code " + std::to_string(code) + " has no record in PEnemy");
             else if (!enemyRecords_[size_t(code)])
-                problem(at, "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
+                problem(v.where("enemy_code", at), "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
             std::string tmpl = v.get("enemy_template") ? eng::jsonToText(*v.get("enemy_template")) : "";
             if (!templates_by_path_.count(kEnemyPrefix + tmpl))
-                problem(at, "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
+                problem(v.where("enemy_template", at), "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
         }
     }
 

@@ -32,6 +32,12 @@ struct Templates::Source {
     JsonLines lines;
     mutable std::string* error = nullptr;
 
+    std::string at(int line) const {
+        std::string s = where;
+        s += ':';
+        s += std::to_string(line);
+        return s;
+    }
     // Reports msg at the line where the value stands; always false.
     bool fail(int line, const std::string& msg) const {
         *error = JsonError{line, msg}.at(where);
@@ -146,6 +152,7 @@ bool addValues(NodeSpec::BehaviourSpec& b, const Json& fields, bool skipClass, c
         if (!checkValue(b.cls, f, v, e))
             return src.fail(lineOfError(v, e, src.lines, line), b.cls->name + "." + k + ": " + e);
         b.values.emplace_back(f, v);
+        b.origins.push_back(src.at(line));
     }
     return true;
 }

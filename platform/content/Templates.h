@@ -49,6 +49,7 @@ struct NodeSpec {
     struct BehaviourSpec {
         const ClassInfo* cls = nullptr;
         std::vector<std::pair<const FieldInfo*, Json>> values;
+        std::vector<std::string> origins;  // beside values: "file:line" where each was written
     };
     std::vector<BehaviourSpec> behaviours;
     std::vector<NodeSpec> children;
