@@ -60,7 +60,8 @@ bool readPicture(const json& j, Picture& p, std::string* error) {
 
     if (j.contains("ppu")) {
         const json& v = j["ppu"];
-        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
+        // A ppu past a float's range would turn into infinity and draw nothing, or anything.
+        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<float>()))
             return fail(error, "\"ppu\" must be a number above 0");
         p.ppu = v.get<float>();
     }
