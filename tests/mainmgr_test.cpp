@@ -230,18 +230,21 @@ TEST(StageMove, BuildsRevivesSavesAndGoesLiveWithoutAFadeObject) {
     }
 }
 
-TEST(StageMove, AMissingTemplateStillCompletesTheMove) {
+TEST(StageMove, AMoveToAStageThatIsNotThereGoesHome) {
     HubWorld w;
     w.enterMain();
     auto& m = w.hub();
+    m.StageMove("Field/Field01");
+    ASSERT_EQ(m.stage_id, 7);
     m.StageMove("Nowhere/N1");
-    EXPECT_EQ(w.at("Stage/StageA"), nullptr);
-    EXPECT_EQ(m.clear_cnt, 0);
-    EXPECT_EQ(m.stage_code, "Nowhere/N1");
+    ASSERT_NE(w.at("Stage/StageA"), nullptr);
+    EXPECT_EQ(m.stage_code, "House/House01");
     EXPECT_EQ(m.stage_id, 0);
+    EXPECT_EQ(m.clear_cnt, 2);
     EXPECT_EQ(m.base_title, "MY HOUSE");
     EXPECT_TRUE(m.isActive);
-    EXPECT_EQ(w.store().text("stage_code"), "Nowhere/N1");
+    EXPECT_EQ(w.store().text("stage_code"), "House/House01");
+    EXPECT_NE(w.errors.str().find("Nowhere/N1"), std::string::npos) << w.errors.str();
 }
 
 TEST(StageMove, HoldingSpaceReloadsOncePerCompletedMove) {

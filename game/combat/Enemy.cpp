@@ -250,8 +250,11 @@ void Enemy::Attack() {
             Sound::PlaySe("se_attack", 1);
             ShowHeadRight(damageNum, cliticalNum);
         } else {
+            // A clear or a chest saves; that save must hold the rewards of the blow too.
+            m->HoldSaves();
             ExecDead(false);
             if (Player* pl = thePlayer()) pl->EnemyBuster(exp, gold, def, enemy_code);
+            m->ReleaseSaves();
             Sound::PlaySe("se_attack_dead", 2);
             ShowHeadRight(0, 0);
         }

@@ -198,7 +198,9 @@ void Player::EnemyBuster(int64_t enemy_exp, int64_t enemy_gold, int64_t enemy_de
     luck = wrapAdd(luck, wrapMul(luck_up, n));
     hp_max = wrapAdd(hp_max, wrapMul(hp_up, n));
     exp = wrapAdd(c, wrapMul(n, need));
-    if (exp < 0) exp = cap;
+    // A need of 0 leaves the shortfall as it was: that surplus was really earned, and the next
+    // defeat turns it into levels. Only a sum that wrapped reads as the top.
+    if (exp < 0 && need != 0) exp = cap;
 
     // A wrapped sum shows up as a negative value: the character is simply at the top.
     if (level < 0 || level > cap) level = hp = hp_max = str = def = speed = luck = cap;

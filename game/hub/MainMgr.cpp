@@ -211,6 +211,7 @@ void MainMgr::start() {
     }
     isActive = true;
     MenuSelected("main");
+    keepStagePlayable();
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";
     findStageObjects();
@@ -262,6 +263,7 @@ void MainMgr::EndBlackFadeIn() {
         isAdInterstitial = false;
     }
     std::clog << "code = " << stage_code << "\n";
+    keepStagePlayable();
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";
     findStageObjects();
@@ -274,6 +276,18 @@ void MainMgr::EndBlackFadeIn() {
     }
     SavePlayerPrefs();
     isActive = true;
+}
+
+// A stage the content does not have (an old save, a pasted progress text) would leave nothing
+// to tap, and every save would write its code back: such a move goes home, the rest kept.
+void MainMgr::keepStagePlayable() {
+    if (stage_code == stage_code_init) return;
+    auto& eng = eng::engine();
+    if (eng.templates().load("Prefabs/Stage/" + stage_code)) return;
+    eng.resources().reportOnce("save data", "there is no stage \"" + stage_code + "\"; going home to \"" +
+                                                stage_code_init + "\"");
+    stage_code = stage_code_init;
+    stage_id = 0;
 }
 
 void MainMgr::EndBlackFadeOut() { isActive = true; }

@@ -104,6 +104,9 @@ public:
     // ---- save data --------------------------------------------------------------------------
     void LoadPlayerPrefs();
     void SavePlayerPrefs();
+    // Between these, saves wait: the one asked for is made at the release, once.
+    void HoldSaves();
+    void ReleaseSaves();
     void InitParamsPlayerDead();
     void DelClearCnt(int cnt);
     void AddTreasureStr(const std::string& s);
@@ -164,10 +167,13 @@ private:
     std::string treasure_str;
     std::string stage_code_init = "House/House01";
     int64_t targetTicks = 0;
+    int saveHolds_ = 0;
+    bool savePending_ = false;
 
     Player* playerNow();
     void linkScene();
     void findStageObjects();
+    void keepStagePlayable();
     void switchHeadRight(const std::string& kind);
     eng::Object* placePanelCopy(const std::string& templatePath, const std::string& name, eng::Object* panel);
     static void setLabel(const eng::ObjRef& label, const std::string& text);

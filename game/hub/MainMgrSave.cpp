@@ -142,7 +142,20 @@ void MainMgr::LoadPlayerPrefs() {
     targetTicks = loadInt64("target_ticks", eng::engine().clock().wallTicks());
 }
 
+void MainMgr::HoldSaves() { ++saveHolds_; }
+
+void MainMgr::ReleaseSaves() {
+    if (saveHolds_ > 0 && --saveHolds_ == 0 && savePending_) {
+        savePending_ = false;
+        SavePlayerPrefs();
+    }
+}
+
 void MainMgr::SavePlayerPrefs() {
+    if (saveHolds_ > 0) {
+        savePending_ = true;
+        return;
+    }
     // Sky stages are played on borrowed time: leaving the game there resumes before them.
     if (stage_code.find("Sky") != std::string::npos) return;
     auto& store = eng::engine().store();
