@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "game/Classes.h"
 #include "platform/app/Engine.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Templates.h"
@@ -487,6 +488,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::registerClasses();
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::cerr << "usage: content_lint <contentDir>\n";
         return 2;

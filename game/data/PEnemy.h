@@ -7,12 +7,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/Registry.h"
+
 namespace game {
 
 class PEnemy {
 public:
-    // The whole document; null until the first init().
-    static nlohmann::ordered_json json;
+    // The whole document of the running game; null until the first init().
+    nlohmann::ordered_json json;
+
+    // The table of the running game (one per run); null when no game runs.
+    static PEnemy* instance();
+    static void describe(eng::Describe<PEnemy>& d);
 
     // Loads the text resource "PEnemy" and replaces json with it. A document that does not
     // parse leaves json empty and says so once on stderr.
@@ -31,9 +37,6 @@ public:
 
     // Parses an integer text after dropping every "A"; false when it is not one.
     static bool ParseIntegerText(const std::string& text, int64_t& out);
-
-    // Forgets the document (game restart).
-    static void Reset();
 };
 
 }  // namespace game

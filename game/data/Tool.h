@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/content/Registry.h"
+
 namespace game {
 
 class Tool {
@@ -47,13 +49,15 @@ public:
     static const char* ItemMessageIn(bool japanese, int item_id);
     static const char* RankNameIn(bool japanese, int id);
 
-    // Back to the state before the first SetCommonParams (every entry empty).
-    static void Reset();
+    // The tables of the running game (one per run, empty until SetCommonParams); null when
+    // no game runs.
+    static Tool* instance();
+    static void describe(eng::Describe<Tool>& d);
 
 private:
-    static std::array<std::string, ITEM_NUM> item_name;
-    static std::array<std::string, ITEM_NUM> item_message;
-    static std::array<std::string, RANK_NUM> rank_name;
+    std::array<std::string, ITEM_NUM> item_name;
+    std::array<std::string, ITEM_NUM> item_message;
+    std::array<std::string, RANK_NUM> rank_name;
 };
 
 }  // namespace game

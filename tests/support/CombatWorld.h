@@ -83,8 +83,6 @@ public:
         mainMgr->HeadRightBaseMessage = baseMessage;
     }
 
-    ~CombatWorld() { game::PEnemy::Reset(); }
-
     // An enemy of the stage at (x, y) with a unit hit area; its first frame is the next frame.
     game::Enemy* addEnemy(const std::string& name, int code, float x = 1, float y = 0) {
         eng::Object* o = engine->world().create(name, stageA);
