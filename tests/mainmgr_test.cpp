@@ -4,6 +4,7 @@
 #include "game/combat/Enemy.h"
 #include "game/world/MainCamera.h"
 #include "game/world/StageA.h"
+#include "game/data/Tool.h"
 #include "support/HubWorld.h"
 
 namespace {
@@ -378,6 +379,49 @@ TEST(Endings, TheSecondTrueEndingNeedsEveryAmuletExactlyOnce) {
     m.num_item[70] = 1;
     m.num_item[62] = 5;  // not an amulet
     EXPECT_EQ(m.TrueEndingScene(), "Endingtrue2");
+    // Each of the eighteen counts, the first and the last included.
+    for (int id = 63; id <= 80; ++id) {
+        m.num_item[id] = 0;
+        EXPECT_EQ(m.TrueEndingScene(), "Endingtrue") << "amulet " << id << " missing";
+        m.num_item[id] = 1;
+    }
+}
+
+TEST(LeftPanel, TheRankTitleIsTheOneStoryFlag32Holds) {
+    HubWorld w;
+    w.enterMain();
+    auto& m = w.hub();
+    // Neighbouring flags hold other rank numbers so that reading the wrong one shows.
+    m.flag[31] = 3;
+    m.flag[33] = 7;
+    for (int rank : {0, 5, 14}) {
+        m.flag[32] = rank;
+        w.player().RefreshTextParams();
+        EXPECT_EQ(w.label("Canvas/Panel/CPHeadLeft/Rank"), game::Tool::RankNameIn(false, rank)) << rank;
+    }
+}
+
+TEST(Continue, ContinuingRevivesInPlaceAndIsSaved) {
+    HubWorld w;
+    w.enterMain();
+    auto& m = w.hub();
+    auto& p = w.player();
+    m.StageMove("Field/Field01");
+    p.hp_max = 40;
+    p.ExecDead();  // saves the unsettled death
+    ASSERT_EQ(w.store().getInt("is_deadProcess", -1), 1);
+    m.ContinueComplete();
+    EXPECT_FALSE(p.isDead);
+    EXPECT_EQ(p.hp, 40);
+    EXPECT_EQ(m.stage_code, "Field/Field01");
+    EXPECT_EQ(w.store().getInt("is_deadProcess", -1), 0);
+    EXPECT_EQ(w.store().getString("player_hp", ""), "40");
+
+    // Closing the game now keeps the continue: the next start is where the player stood.
+    w.reopen();
+    w.enterMain();
+    EXPECT_EQ(w.hub().stage_code, "Field/Field01");
+    EXPECT_EQ(w.player().hp, 40);
 }
 
 }  // namespace
