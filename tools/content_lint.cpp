@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "game/Classes.h"
+#include "game/data/Records.h"
 #include "platform/app/Engine.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Templates.h"
@@ -30,11 +31,11 @@ using eng::Json;
 namespace {
 
 // The game's fixed expectations of its content.
-const char* const kHomeStage = "House/House01";
+const char* const kHomeStage = game::kHomeStage;
 const char* const kStagePrefix = "Prefabs/Stage/";
 const char* const kEnemyPrefix = "Prefabs/Enemy/";
-constexpr int kStageIdMax = 601;
-constexpr int kFlagMax = 100;
+constexpr int kStageIdMax = game::kStageRecords;
+constexpr int kFlagMax = game::kFlagRecords;
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};

@@ -91,22 +91,22 @@ std::string Tool::GetItemMessage(int item_id, int item_num, bool isMag) {
     std::string m = t->item_message[item_id];
     if (!isMag || item_num <= 0) return m;
     switch (item_id) {
-        case 0:
+        case item::EnergyCrystal:
             m += "(max: +" + GetLongToDispString(GetParamEnergyCrystal(item_num, 0)) + ")";
             break;
-        case 1:
+        case item::EnergyBottle:
             m += "(+" + std::to_string(item_num) + "%)";
             break;
-        case 3:
+        case item::GoldMagnet:
             m += "(x" + GetLongToDispString(GetMagGoldMagnet(item_num)) + ")";
             break;
-        case 4:
+        case item::ExpMagnet:
             m += "(x" + GetLongToDispString(GetMagExpMagnet(item_num)) + ")";
             break;
-        case 6:
+        case item::GoldPod:
             m += "(+" + std::to_string(item_num) + ")";
             break;
-        case 7:
+        case item::Wallet:
             m += "(" + GetLongToDispString(GetMaxWallet(item_num)) + ")";
             break;
         default:

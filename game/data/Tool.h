@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "game/data/Items.h"
 #include "platform/content/Registry.h"
 
 namespace game {
 
 class Tool {
 public:
-    static constexpr int ITEM_NUM = 81;
+    static constexpr int ITEM_NUM = item::Count;
     static constexpr int RANK_NUM = 15;
 
     // The cap of every statistic, price and gold amount: 10^18 - 1.

@@ -4,6 +4,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Tool.h"
 #include "game/world/Stage.h"
@@ -39,11 +40,15 @@ eng::ObjRef objectOfClass(const char* className) {
 }  // namespace
 
 MainMgr::MainMgr()
-    : is_clear(601, 0),
-      is_treasure(601, 0),
-      is_treasure_get(601, 0),
-      num_item(81, 0),
-      flag(100, 0) {}
+    : is_clear(kStageRecords, 0),
+      is_treasure(kStageRecords, 0),
+      is_treasure_get(kStageRecords, 0),
+      num_item(kItemRecords, 0),
+      flag(kFlagRecords, 0) {}
+
+int MainMgr::itemCount(int id) const {
+    return id >= 0 && id < static_cast<int>(num_item.size()) ? num_item[id] : 0;
+}
 
 void MainMgr::describe(eng::Describe<MainMgr>& d) {
     d.field("HeadLeftLevel", &MainMgr::HeadLeftLevel)
@@ -315,8 +320,8 @@ void MainMgr::StartAllWhiteFadeIn() {
 void MainMgr::EndAllWhiteFadeIn() { eng::engine().requestScene(TrueEndingScene()); }
 
 std::string MainMgr::TrueEndingScene() const {
-    for (int id = 63; id <= 80; ++id)
-        if (id >= static_cast<int>(num_item.size()) || num_item[id] != 1) return "Endingtrue";
+    for (int id = item::FirstAmulet; id <= item::LastAmulet; ++id)
+        if (itemCount(id) != 1) return "Endingtrue";
     return "Endingtrue2";
 }
 
