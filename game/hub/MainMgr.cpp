@@ -44,7 +44,9 @@ MainMgr::MainMgr()
       is_treasure(kStageRecords, 0),
       is_treasure_get(kStageRecords, 0),
       num_item(kItemRecords, 0),
-      flag(kFlagRecords, 0) {}
+      flag(kFlagRecords, 0),
+      headRight_(kind_headRight, timerHeadRightHide, now_enemy_id,
+                 [this](const std::string& view, bool on) { showHeadRightView(view, on); }) {}
 
 int MainMgr::itemCount(int id) const {
     return id >= 0 && id < static_cast<int>(num_item.size()) ? num_item[id] : 0;
@@ -244,10 +246,7 @@ void MainMgr::update() {
 }
 
 void MainMgr::fixedUpdate() {
-    if (timerHeadRightHide > 0) {
-        --timerHeadRightHide;
-        if (timerHeadRightHide == 0) ShowHeadRightBase("", "");
-    }
+    if (headRight_.Tick()) ShowHeadRightBase("", "");
 }
 
 // ---- stage moves ----------------------------------------------------------------------------

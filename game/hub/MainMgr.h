@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/Records.h"
+#include "game/hub/HeadRightPanel.h"
 #include "game/hub/SaveCodec.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
@@ -173,12 +174,15 @@ private:
     bool savePending_ = false;
     SaveCodec saveCodec_;
     friend class SaveCodec;
+    // After the fields it works on.
+    HeadRightPanel headRight_;
 
     Player* playerNow();
     void linkScene();
     void findStageObjects();
     void keepStagePlayable();
     void switchHeadRight(const std::string& kind);
+    void showHeadRightView(const std::string& view, bool on);
     eng::Object* placePanelCopy(const std::string& templatePath, const std::string& name, eng::Object* panel);
     static void setLabel(const eng::ObjRef& label, const std::string& text);
     static void setBar(eng::Object* bar, int64_t value, int64_t full);
