@@ -8,8 +8,11 @@
 #include "game/data/PEnemy.h"
 #include "game/data/Tool.h"
 #include "platform/app/Engine.h"
+#include "platform/scene/Object.h"
 
 namespace game {
+
+class MainMgr;
 
 class Session : public eng::GameState {
 public:
@@ -19,6 +22,8 @@ public:
     Tool tool;
     PEnemy enemies;
     std::unique_ptr<Sound> sound;
+    // The main scene's hub as last found (MainMgr::Find).
+    eng::Ref<MainMgr> hub;
 };
 
 }  // namespace game

@@ -424,4 +424,19 @@ TEST(Continue, ContinuingRevivesInPlaceAndIsSaved) {
     EXPECT_EQ(w.player().hp, 40);
 }
 
+TEST(FindHub, EveryClassReachesTheHubOfTheSceneNowRunning) {
+    HubWorld w;
+    EXPECT_EQ(game::MainMgr::Find(), nullptr);  // no scene yet
+    w.enterMain();
+    game::MainMgr* first = &w.hub();
+    EXPECT_EQ(game::MainMgr::Find(), first);
+    // A new copy of the scene: the old hub is gone and the new one is found, not the old address.
+    w.engine->loadSceneNow("Main");
+    w.frame();
+    EXPECT_EQ(game::MainMgr::Find(), &w.hub());
+    eng::Object* hubObject = w.hub().gameObject();
+    w.engine->world().destroy(hubObject);
+    EXPECT_EQ(game::MainMgr::Find(), nullptr);
+}
+
 }  // namespace

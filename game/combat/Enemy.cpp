@@ -73,7 +73,7 @@ void Enemy::describe(eng::Describe<Enemy>& d) {
 }
 
 MainMgr* Enemy::hub() {
-    if (!mainMgr) mainMgr = eng::engine().world().findOfType<MainMgr>();
+    if (!mainMgr) mainMgr = MainMgr::Find();
     return mainMgr.get();
 }
 
@@ -86,7 +86,7 @@ Player* Enemy::thePlayer() {
 
 void Enemy::awake() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     player = world.findOfType<Player>();
     mainCamera = world.find("Main Camera");
     main = mainCamera;

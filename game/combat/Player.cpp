@@ -93,12 +93,12 @@ void Player::describe(eng::Describe<Player>& d) {
 }
 
 MainMgr* Player::hub() {
-    if (!mainMgr && eng::hasEngine()) mainMgr = eng::engine().world().findOfType<MainMgr>();
+    if (!mainMgr) mainMgr = MainMgr::Find();
     return mainMgr.get();
 }
 
 void Player::start() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     position_org = gameObject()->position;
     timer = 0;
     levelupTimer = 0;

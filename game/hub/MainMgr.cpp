@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "game/Session.h"
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Items.h"
@@ -151,6 +152,14 @@ void MainMgr::describe(eng::Describe<MainMgr>& d) {
         .field("isMoveFade", &MainMgr::isMoveFade)
         .field("isFlash", &MainMgr::isFlash)
         .field("isAdInterstitial", &MainMgr::isAdInterstitial);
+}
+
+MainMgr* MainMgr::Find() {
+    Session* s = Session::current();
+    if (!s) return nullptr;
+    // A hub on its way out (a scene change at the end of this frame) is not the one to find.
+    if (!s->hub || s->hub->gameObject()->removed()) s->hub = eng::engine().world().findOfType<MainMgr>();
+    return s->hub.get();
 }
 
 Player* MainMgr::playerNow() {

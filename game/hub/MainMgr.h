@@ -25,6 +25,9 @@ public:
     MainMgr();
     static void describe(eng::Describe<MainMgr>& d);
 
+    // The hub of the running scene, or null when it has none. Every class finds it here.
+    static MainMgr* Find();
+
     // One idle step is due every this many wall-clock ticks (100 ns each).
     static constexpr int64_t kIdleStepTicks = 10000001;
 
