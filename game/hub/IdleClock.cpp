@@ -118,14 +118,4 @@ uint64_t IdleClock::CatchUp(int64_t now) {
 }
 
 
-uint64_t MainMgr::IdleCatchUp(int64_t now) {
-    Player* p = playerNow();
-    return p ? IdleClock(*p, *this, targetTicks).CatchUp(now) : 0;
-}
-
-uint64_t MainMgr::IdleCatchUpStepwise(int64_t now) {
-    Player* p = playerNow();
-    return p ? IdleClock(*p, *this, targetTicks).CatchUpStepwise(now) : 0;
-}
-
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Tool.h"
+#include "game/hub/IdleClock.h"
 #include "game/world/Stage.h"
 #include "game/world/StairUp.h"
 #include "platform/app/Engine.h"
@@ -256,6 +257,16 @@ void MainMgr::update() {
 
 void MainMgr::fixedUpdate() {
     if (headRight_.Tick()) ShowHeadRightBase("", "");
+}
+
+uint64_t MainMgr::IdleCatchUp(int64_t now) {
+    Player* p = playerNow();
+    return p ? IdleClock(*p, *this, targetTicks).CatchUp(now) : 0;
+}
+
+uint64_t MainMgr::IdleCatchUpStepwise(int64_t now) {
+    Player* p = playerNow();
+    return p ? IdleClock(*p, *this, targetTicks).CatchUpStepwise(now) : 0;
 }
 
 // ---- stage moves ----------------------------------------------------------------------------
