@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/data/PEnemy.h"
+#include "platform/app/ScriptRefs.h"
 #include "platform/app/Engine.h"
 #include "support/TempDir.h"
 
@@ -182,6 +183,29 @@ TEST_F(PEnemyTest, BrokenOrMissingResourceLeavesTheTableEmpty) {
     int64_t hp = 9;
     EXPECT_FALSE(PEnemy::GetLong(0, "hp", hp));
     EXPECT_EQ(hp, 9);
+}
+
+TEST_F(PEnemyTest, TheDriverWritesRecordsWithoutReorderingTheObjectForm) {
+    table() = objectDoc();  // "zeta" is record 0, "alpha" record 1
+    std::string err;
+    ASSERT_TRUE(eng::writeRef(*engine, "PEnemy.json.zeta.hp", "9", err)) << err;
+    int64_t hp = 0;
+    ASSERT_TRUE(PEnemy::GetLong(0, "hp", hp));
+    EXPECT_EQ(hp, 9);
+    ASSERT_TRUE(PEnemy::GetLong(1, "hp", hp));
+    EXPECT_EQ(hp, INT64_MAX);
+    eng::RefValue v;
+    ASSERT_TRUE(eng::readRef(*engine, "PEnemy.json.alpha.en", v, err)) << err;
+    EXPECT_EQ(v.text, "42");
+
+    // A whole document: the records it shares keep their codes, a new one comes last.
+    ASSERT_TRUE(eng::writeRef(*engine, "PEnemy.json",
+                              R"({"alpha": {"hp": "1"}, "omega": {"hp": "3"}, "zeta": {"hp": "2"}})", err))
+        << err;
+    for (int code = 0; code < 3; ++code) {
+        ASSERT_TRUE(PEnemy::GetLong(code, "hp", hp)) << code;
+        EXPECT_EQ(hp, code == 0 ? 2 : code == 1 ? 1 : 3) << code;
+    }
 }
 
 }  // namespace
