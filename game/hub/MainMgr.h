@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/Records.h"
+#include "game/data/Tool.h"
 #include "game/hub/HeadRightPanel.h"
 #include "game/hub/SaveCodec.h"
 #include "platform/content/Registry.h"
@@ -45,7 +46,7 @@ public:
 
     // ---- state of play --------------------------------------------------------------------
     bool isActive = false;
-    int64_t max = 999999999999999999LL;
+    int64_t max = Tool::max;
     int64_t max_up = 99999999999999LL;
     int clear_cnt = 0;
     std::vector<int> is_clear;
