@@ -1,7 +1,8 @@
 #pragma once
 // The enemy master data: one JSON document ("PEnemy") with a record per enemy code. The top
 // level is a list (record k at position k) or an object (record k is its k-th member in
-// document order).
+// document order). The document is one per run of the game, kept by its session; the static
+// readers use the running one.
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,9 @@
 #pragma once
 // Class-wide tables and formulas of the game: the item catalogue and rank titles in the
 // display language, the short display of large numbers, the item-effect formulas, the
-// master volume, and the static settings (outside pages, advertising units).
+// master volume, and the static settings (outside pages, advertising units). Everything is
+// reached through static functions; the catalogue itself is one instance per run of the game,
+// kept by its session.
 #include <array>
 #include <cstdint>
 #include <string>
