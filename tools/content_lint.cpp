@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "game/data/PEnemy.h"
+#include "game/Classes.h"
+#include "game/data/Records.h"
 #include "platform/app/Engine.h"
 #include "platform/content/JsonText.h"
 #include "platform/content/Registry.h"
@@ -31,12 +33,12 @@ using eng::Json;
 namespace {
 
 // The game's fixed expectations of its content.
-const char* const kHomeStage = "House/House01";
+const char* const kHomeStage = game::kHomeStage;
 const char* const kStagePrefix = "Prefabs/Stage/";
 const char* const kEnemyPrefix = "Prefabs/Enemy/";
-constexpr int kStageIdMax = 601;
-constexpr int kFlagMax = 100;
-constexpr int kItemMax = 81;
+constexpr int kStageIdMax = game::kStageRecords;
+constexpr int kFlagMax = game::kFlagRecords;
+constexpr int kItemMax = game::kItemRecords;
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
@@ -527,6 +529,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::registerClasses();
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::cerr << "usage: content_lint <contentDir>\n";
         return 2;
