@@ -189,9 +189,9 @@ TEST_F(PEnemyTest, TablesTheReaderCannotTakeAreRefusedWithTheirLine) {
     for (const std::string& text : cases) {
         errors.str("");
         dir.write("content/PEnemy.json", text);
-        PEnemy::json = listDoc();
+        table() = listDoc();
         PEnemy::init();
-        EXPECT_TRUE(PEnemy::json.is_null());
+        EXPECT_TRUE(table().is_null());
         EXPECT_NE(errors.str().find("PEnemy.json:2)"), std::string::npos) << errors.str();
     }
 }

@@ -92,7 +92,7 @@ TEST_F(SaveCodecTest, MissingValuesAreANewGameAndDamagedOnesTheirDefault) {
 
     store->setString("player_gold", "12x");
     store->setString("player_speed_price", "");
-    store->setString("player_str", "+5");
+    store->setString("player_str", " 7");  // the one whole-number rule takes no blanks
     store->setString("target_ticks", "soon");
     store->setString("player_level", "9");
     const auto told = read(m, &p, 99);

@@ -278,6 +278,10 @@ struct Codec<Align> {
         else if (s == "center") a = Align::Center;
         else if (s == "right") a = Align::Right;
         else return err = "expected \"left\", \"center\" or \"right\", got " + j.dump(), false;
+        return true;
+    }
+};
+
 // A JSON document kept as read (members in document order). A whole object written over an
 // object keeps the members it had where they stood, since their order can carry meaning.
 template <>
