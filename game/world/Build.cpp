@@ -67,4 +67,10 @@ void Build::TapWithKey(int keyItem) {
     else Select();
 }
 
+void Build::SecondMessageWithoutKey(int keyItem, const char* en, const char* ja) {
+    if (ItemCount(mainMgr.get(), keyItem) != 0) return;
+    buildMessage2 = en;
+    buildMessage2J = ja;
+}
+
 }  // namespace game

@@ -51,6 +51,9 @@ protected:
     void Enter();
     // The keyed buildings enter only when selected and holding exactly one of their key item.
     void TapWithKey(int keyItem);
+    // Without its key held a keyed building tells the player so (or keeps its secret) in
+    // place of its second message.
+    void SecondMessageWithoutKey(int keyItem, const char* en, const char* ja);
     // The building was removed by its conditions and takes no further part.
     bool Gone() const;
 };
