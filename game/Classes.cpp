@@ -35,6 +35,15 @@ void registerClasses() {
     TT_REGISTER(r, PartsRouya);
     TT_REGISTER(r, PartsMove);
     TT_REGISTER(r, PillarBrake);
+    TT_REGISTER(r, Build);
+    TT_REGISTER(r, BuildAirplain);
+    TT_REGISTER(r, BuildRainbow);
+    TT_REGISTER(r, BuildRock);
+    TT_REGISTER(r, StageFire);
+    TT_REGISTER(r, CharaCat);
+    TT_REGISTER(r, PartsMimi);
+    TT_REGISTER(r, PartsMimi2);
+    TT_REGISTER(r, PartsSakenomono);
     // menus and screen effects
     TT_REGISTER(r, ScreenFade);
     TT_REGISTER(r, Black);

@@ -501,6 +501,16 @@ private:
                     problem(v.where(field, at), cls + ".nextStage leads to \"" + code + "\", which is no stage");
             }
         }
+        // Buildings test story flags on their first frame; a hazard reads an item and a flag.
+        if (v.is("Build"))
+            if (const Json* c = v.get("conditions")) checkConditions(at + " " + cls, *c);
+        if (v.is("StageFire")) {
+            for (const char* key : {"flag", "flag_on"})
+                if (const Json* f = v.get(key); f && f->is_number_integer() && f->get<int64_t>() >= kFlagMax)
+                    problem(at, cls + "." + key + " " + f->dump() + " is not a story flag");
+            if (const Json* i = v.get("item_id"); i && i->is_number_integer() && i->get<int64_t>() >= 1)
+                checkItemId(at + " " + cls, i);
+        }
         if (v.is("Enemy")) {
             int64_t code = -1;
             if (const Json* c = v.get("enemy_code"); c && c->is_number_integer()) code = c->get<int64_t>();

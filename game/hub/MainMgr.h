@@ -141,6 +141,10 @@ public:
                             const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator);
     void ShowHeadRightBuild(const std::string& build_title, const std::string& build_message,
                             const std::string& build_message2);
+    // Deselects the other buildings of the stage, puts the selector on the building(s)
+    // numbered `id` and names it in the building view.
+    void SelectBuild(int id, const std::string& buildName, const std::string& buildMessage,
+                     const std::string& buildMessage2);
     void ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template, const std::string& enemy_name,
                             const std::string& enemy_message, int64_t hp, int64_t hp_max, int damage_num,
                             int clitical_num, float z, bool flipX, bool flipY, bool isAnimator);
