@@ -11,8 +11,7 @@
 #include "game/combat/EnemyBakudan.h"
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
-#include "platform/app/App.h"
-#include "../tests/support/TempDir.h"
+#include "support/MainScene.h"
 
 namespace {
 
@@ -48,18 +47,9 @@ struct Blast {
     std::string error;
 
     explicit Blast(int extraEnemies) : extra(extraEnemies) {
-        eng::AppOptions o;
-        o.engine.headless = true;
-        o.engine.storePath = (dir.path() / "s.db").string();
-        o.engine.seed = 1;
-        o.engine.language = eng::Language::English;
-        app = std::make_unique<eng::App>(o);
+        app = bench_support::StartMainScene(dir, error);
+        if (!error.empty()) return;
         auto& eng = app->engine();
-        if (!eng.loadSceneNow("Main")) {
-            error = "the Main scene did not load";
-            return;
-        }
-        for (int i = 0; i < 3; ++i) app->runFrame(1.0 / 60);
         hub = eng.world().findOfType<game::MainMgr>();
         player = eng.world().findOfType<game::Player>();
         code = LargestStage(objects);
