@@ -125,6 +125,19 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
         {"a number past a double",
          [&] { write(kTower01, "{\n  \"rot\":\n   1e400\n}\n"); },
          "Tower01.json:3: the number 1e400 is too large to read"},
+        {"a hazard reads a story flag",
+         [&] {
+             write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                                         { "name": "Fire", "behaviours": [ { "class": "StageFire", "flag": 100 } ] })"));
+         },
+         "StageFire.flag 100 is not a story flag"},
+        {"a building's conditions read story flags",
+         [&] {
+             write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                                         { "name": "Inn", "behaviours": [ { "class": "Build", "nextStage": "House/House01",
+                                           "conditions": [ { "kind": "flag_show", "flag": 120 } ] } ] })"));
+         },
+         "flag 120 is not a story flag"},
         {"a link that loops",
          [&] { fs::create_symlink("Loop.json", world() / "Prefabs/Loop.json"); },
          "Prefabs/Loop.json: cannot be read"},
