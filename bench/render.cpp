@@ -145,7 +145,7 @@ BENCHMARK(BM_FrameChangingNumbers)->Unit(benchmark::kMillisecond);
 void BM_FrameWithOverlays(benchmark::State& state) {
     Scene s;
     s.ads.banner = true;
-    s.dialogs.showTwoButton("", "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
+    s.dialogs.showTwoButton(eng::Owner::engine(), "", "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
                             [](bool) {});
     s.frame();
     for (auto _ : state) s.frame();

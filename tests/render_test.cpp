@@ -433,7 +433,7 @@ TEST_F(RenderTest, OverlaysDrawOverEverything) {
 
     ads.shown.visible = false;
     ads.banner = false;
-    dialogs.showOneButton("", "Saved.", [] {});
+    dialogs.showOneButton(eng::Owner::engine(), "", "Saved.", [] {});
     draw();
     Rgb dim = at(2, 2);
     EXPECT_LT(dim.r, 160) << "outside the box the screen is dimmed";
