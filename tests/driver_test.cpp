@@ -72,7 +72,7 @@ public:
     int answer = 0;
     static void describe(eng::Describe<DrvAsk>& d) { d.field("answer", &DrvAsk::answer); }
     void onTap() override {
-        eng::engine().dialogs().showTwoButton("Leave", "Leave the tower?", [this](bool yes) { answer = yes ? 1 : 2; });
+        eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?", [this](bool yes) { answer = yes ? 1 : 2; });
     }
 };
 TT_BEHAVIOUR(DrvAsk);
@@ -105,7 +105,7 @@ public:
             request();
         };
         auto& ads = eng::engine().ads();
-        handle = ads.createRewarded("unit", ev);
+        handle = ads.createRewarded(this, "unit", ev);
         ads.loadRewarded(handle);
     }
 };

@@ -24,13 +24,9 @@ public:
         wallFraction_ = 0;
     }
     // Headless, the wall clock moves with game time; the part of a tick left over is kept, so
-    // sixty frames of 1/60 s move it by exactly one second.
-    void advanceWall(double seconds) {
-        wallFraction_ += seconds * 1e7;
-        int64_t whole = static_cast<int64_t>(wallFraction_);
-        wall_ += whole;
-        wallFraction_ -= static_cast<double>(whole);
-    }
+    // sixty frames of 1/60 s move it by exactly one second. It never runs backwards, and it
+    // stops at the last tick it can hold rather than wrapping round to year 1.
+    void advanceWall(double seconds);
     static int64_t realLocalTicks();
 
     // Begins a frame of dt seconds; returns how many fixed ticks are due.
