@@ -50,6 +50,8 @@ public:
     virtual void createBanner(const std::string& unitId) = 0;
     virtual void loadBanner() = 0;
     virtual bool bannerVisible() const = 0;
+    // How many interstitials have been put on screen so far (the driver's ads:interstitials).
+    virtual int interstitialsShown() const { return 0; }
 
     // Interstitials and rewarded videos are handles: creating a new one drops the old.
     virtual int createInterstitial(const std::string& unitId, InterstitialEvents events) = 0;
