@@ -11,6 +11,7 @@
 #include "game/hub/MainMgr.h"
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
+#include "platform/input/Input.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -72,11 +73,22 @@ TEST_F(FlowsTest, JapaneseContinueShowsItsPicturesAndTexts) {
         "expect label:MainMgr.HeadRightBaseMessage == \"CONTINUE COMPLETION!\"\n");
 }
 
-TEST_F(FlowsTest, EnglishContinueLeavesTheRightPanelAlone) {
-    open();
-    run(std::string(kDie) + "ticks 117\nad loaded on\ntap Continue/BtnYes\nticks 42\nad reward\nframes 1\n");
-    EXPECT_EQ(dialogText(), "Continue completion!");
-    run("expect label:MainMgr.HeadRightBaseTitle != CONTINUE!\n");
+TEST_F(FlowsTest, AContinueAfterADestroyAllBuildsTheStageAgain) {
+    for (bool bomberAll : {false, true}) {
+        SCOPED_TRACE(bomberAll);
+        open();
+        run(std::string(kDie) + "ticks 117\nad loaded on\ntap Continue/BtnYes\nticks 42\nad reward\nsounds clear\n");
+        hub().isBomberAll = bomberAll;
+        eng::Object* before = engine().world().findPath("Stage/StageA");
+        run("frames 2\n");
+        EXPECT_FALSE(player().isDead);
+        EXPECT_EQ(dialogText(), "Continue completion!");
+        EXPECT_EQ(engine().world().findPath("Stage/StageA") != before, bomberAll);
+        EXPECT_EQ(engine().audio().playLog().empty(), !bomberAll);
+        EXPECT_FALSE(hub().isBomberAll);
+        run("expect label:MainMgr.HeadRightBaseTitle != CONTINUE!\n");
+        if (bomberAll) run("expect sound se_refresh 14\n");
+    }
 }
 
 TEST_F(FlowsTest, HouseCardPaysTheContinueOffline) {
@@ -219,6 +231,37 @@ TEST_F(FlowsTest, OptionButtonsShowWhichValueIsSet) {
     run("tap MSetting/FlashOn\nframes 1\n");
     EXPECT_EQ(image("MSetting/FlashOn"), "Sprites/SettingOnLit");
     EXPECT_EQ(image("MSetting/FlashOff"), "Sprites/SettingOffDim");
+}
+
+TEST_F(FlowsTest, TheBannerKeepsClearOfTheMenuBarAndTheStage) {
+    for (const char* ads : {"scripted", "none"}) {
+        SCOPED_TRACE(ads);
+        const bool banner = std::string(ads) == "scripted";
+        open(eng::Language::English, eng::PlatformKind::Other, ads);
+        const eng::View& view = engine().view();
+        EXPECT_EQ(view.reserveBottom, banner ? eng::kBannerHeight : 0.0f);
+        const float stripTop = view.areaH();
+        EXPECT_NEAR(stripTop, banner ? view.screenH - eng::kBannerHeight * view.canvasScale() : view.screenH, 0.01);
+        // The bottom of the view, where the stage ends, and every menu button sit above it.
+        EXPECT_NEAR(view.worldToScreen({0, view.center.y - view.halfSize, 0}).y, stripTop, 0.01);
+        for (const char* b : {"MenuBtnMain", "MenuBtnItem", "MenuBtnShop", "MenuBtnSetting", "MenuBtnRefresh"}) {
+            eng::Object* o = engine().world().findPath(std::string("MenuBar/") + b);
+            ASSERT_NE(o, nullptr);
+            const float bottom = view.worldToScreen(o->worldPosition()).y + o->hit->h / 2 * view.pixelsPerUnit();
+            EXPECT_LT(bottom, stripTop) << b;
+        }
+        run("tap MenuBar/MenuBtnShop\nexpect MainMgr.selectedMenu == shop\n");
+        // Taps on the strip reach nothing of the game.
+        EXPECT_EQ(eng::hitAt(engine().world(), view, {view.screenW * 0.5f, view.screenH - 2.0f}), nullptr);
+        // Screen and world, screen and canvas still map back and forth.
+        const eng::Vec3 w{1.5f, -6.75f, 0};
+        const eng::Vec3 back = view.screenToWorld(view.worldToScreen(w));
+        EXPECT_NEAR(back.x, w.x, 1e-4);
+        EXPECT_NEAR(back.y, w.y, 1e-4);
+        const eng::Vec2 c = view.screenToCanvas(view.canvasToScreen({-100, 250, 0}));
+        EXPECT_NEAR(c.x, -100, 1e-3);
+        EXPECT_NEAR(c.y, 250, 1e-3);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,10 @@ namespace eng {
 
 struct Vec2;
 
+// The bottom banner strip, across the screen's full width; its height in canvas units. The
+// view keeps this much free below the game while a banner shows.
+constexpr float kBannerHeight = 50;
+
 struct InterstitialEvents {
     std::function<void()> loaded, failedToLoad, opening, closed;
 };
