@@ -12,6 +12,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
 #include "platform/input/Input.h"
+#include "support/RunScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -37,14 +38,7 @@ protected:
         app_ = std::make_unique<eng::App>(o);
         run("scene Main\nframes 2\n");
     }
-    void run(const std::string& script) {
-        eng::Driver d(*app_);
-        testing::internal::CaptureStdout();
-        d.runText(script, "t.tt");
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(d.failed(), 0) << out;
-        EXPECT_EQ(d.lineErrors(), 0) << script;
-    }
+    void run(const std::string& script) { testing_support::runScript(*app_, script); }
     eng::Engine& engine() { return app_->engine(); }
     game::MainMgr& hub() { return *engine().world().findOfType<game::MainMgr>(); }
     game::Player& player() { return *engine().world().findOfType<game::Player>(); }
