@@ -157,6 +157,15 @@ TEST_F(FlowsTest, AResetQuestionLeftOpenWhenTheMenuClosesDoesNothing) {
     run("frames 1\nexpect missing MSetting\ndialog yes\nframes 2\nexpect Player.gold == 500\nexpect nodialog\n");
 }
 
+TEST_F(FlowsTest, AResetDuringTheOfferStartsTheNewGameAlive) {
+    open();
+    run(std::string(kDie) + "ticks 117\nexpect exists Continue\ntap MenuBar/MenuBtnSetting\ntap MSetting/Reset\n"
+                            "frames 2\nexpect missing Continue\nexpect MainMgr.isContinue == 0\n"
+                            "expect MainMgr.selectedMenu == main\nexpect missing MSetting\nexpect Player.isDead == 0\n"
+                            "expect Player.hp == 10\nexpect visible:Player == 1\nexpect store:is_deadProcess == 0\n"
+                            "expect MainMgr.isActive == 1\n");
+}
+
 TEST_F(FlowsTest, HiddenButtonWantsAHundredTapsInOneOpening) {
     open();
     std::string taps99;

@@ -67,6 +67,16 @@ void btnMSettingReset::execReset() {
     m->settingSound = sound;
     m->isMoveFade = moveFade;
     m->isFlash = flash;
+    // The empty store has no death waiting on its continue, so neither has the game: a dead
+    // player stands up for the new game and an open offer goes.
+    if (Player* p = player.get(); p && p->isDead) {
+        p->isDead = false;
+        p->hp = p->hp_max;
+        p->rendererEnable(true);
+    }
+    m->isContinue = false;
+    auto& world = eng::engine().world();
+    if (eng::Object* offer = world.find("Continue")) world.destroy(offer);
     m->SavePlayerPrefs();
     if (Player* p = player.get()) p->RefreshTextParams();
 }
