@@ -24,7 +24,7 @@ void btnMSettingUra::start() {
 }
 
 void btnMSettingUra::onTap() {
-    if (click_cnt < 100) ++click_cnt;  // counting stops where it no longer matters
+    ++click_cnt;
     std::clog << "click_cnt = " << click_cnt << "\n";
     if (click_cnt < 100) return;
     MainMgr* m = mainMgr.get();
