@@ -14,6 +14,9 @@ void registerClasses() {
 
     // hub
     TT_REGISTER(r, MainMgr);
+    TT_REGISTER(r, ContinueBtn);
+    TT_REGISTER(r, ContinueBtnYes);
+    TT_REGISTER(r, ContinueBtnNo);
     // combat
     TT_REGISTER(r, Player);
     TT_REGISTER(r, Enemy);
@@ -62,6 +65,16 @@ void registerClasses() {
     TT_REGISTER(r, MenuBtnRefresh);
     TT_REGISTER(r, MItemItem);
     TT_REGISTER(r, BtnMShopBuy);
+    TT_REGISTER(r, MSettingParam);
+    TT_REGISTER(r, MSettingSound);
+    TT_REGISTER(r, btnMSettingReset);
+    TT_REGISTER(r, btnMSettingUra);
+    TT_REGISTER(r, btnMSettingWebsite);
+    TT_REGISTER(r, btnMSettingOthergame);
+    // advertising
+    TT_REGISTER(r, AdBottom);
+    TT_REGISTER(r, AdInterstitial);
+    TT_REGISTER(r, AdReward);
     // class-wide tables
     TT_REGISTER(r, Tool);
     TT_REGISTER(r, PEnemy);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/Session.h"
+#include "game/ads/AdInterstitial.h"
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Items.h"
@@ -289,7 +290,8 @@ void MainMgr::StageMove(const std::string& code) {
 
 void MainMgr::EndBlackFadeIn() {
     if (isAdInterstitial) {
-        // The interstitial service is not linked into this build; the request is spent.
+        // Shown or not, the request is spent: an advertisement not ready yet is skipped.
+        if (AdInterstitial* ad = carried<AdInterstitial>(adInterstitial)) ad->ShowInterstitial();
         isAdInterstitial = false;
     }
     std::clog << "code = " << stage_code << "\n";
@@ -360,43 +362,6 @@ std::string MainMgr::TrueEndingScene() const {
     for (int id = item::FirstAmulet; id <= item::LastAmulet; ++id)
         if (itemCount(id) != 1) return "Endingtrue";
     return "Endingtrue2";
-}
-
-// ---- continue after death ---------------------------------------------------------------------
-
-void MainMgr::ContinueOffer() {
-    isContinue = true;
-    auto& eng = eng::engine();
-    if (!eng.templates().load("Prefabs/Continue")) {
-        ContinueNo();
-        return;
-    }
-    if (eng::Object* o = eng.templates().instantiate("Prefabs/Continue")) o->setName("Continue");
-}
-
-void MainMgr::ContinueNo() {
-    is_deadProcess = 0;
-    isContinue = false;
-    if (eng::Object* o = eng::engine().world().find("Continue")) eng::engine().world().destroy(o);
-    InitParamsPlayerDead();
-    StageMove(stage_code_init);
-}
-
-void MainMgr::ContinueComplete() {
-    is_deadProcess = 0;
-    if (Player* p = playerNow()) {
-        p->isDead = false;
-        p->hp = p->hp_max;
-        p->rendererEnable(true);
-        p->RefreshTextParams();
-    }
-    if (eng::Object* o = eng::engine().world().find("Continue")) eng::engine().world().destroy(o);
-    SavePlayerPrefs();
-    if (eng::engine().device().isJapanese()) ShowHeadRightBase("CONTINUE!", "CONTINUE COMPLETION!");
-    if (isBomberAll) {
-        Sound::PlaySe("se_refresh", 14);
-        StageMove(stage_code);
-    }
 }
 
 }  // namespace game

@@ -111,8 +111,12 @@ public:
 
     // ---- continue after death -------------------------------------------------------------
     void ContinueOffer();
+    void ContinueYes();
     void ContinueNo();
     void ContinueComplete();
+    // The offer takes a choice again after a try that came to nothing (no video, a video
+    // closed early or one that failed to show); otherwise the dead player would be stuck.
+    void ContinueReopen();
 
     // ---- save data --------------------------------------------------------------------------
     void LoadPlayerPrefs();

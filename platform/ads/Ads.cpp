@@ -47,6 +47,7 @@ public:
             fire(inter_.owner, inter_.events.failedToLoad);
         }
     }
+    int interstitialsShown() const override { return interstitialsShown_; }
     bool isInterstitialLoaded(int handle) const override {
         return handle != 0 && handle == inter_.id && inter_.loaded && !inter_.showing;
     }
@@ -94,6 +95,7 @@ protected:
         if (!isInterstitialLoaded(handle)) return false;
         inter_.loaded = false;
         inter_.showing = true;
+        ++interstitialsShown_;
         fire(inter_.owner, inter_.events.opening);
         return true;
     }
@@ -113,6 +115,7 @@ protected:
     Interstitial inter_;
     Rewarded reward_;
     int nextId_ = 1;
+    int interstitialsShown_ = 0;
     bool bannerCreated_ = false;
     bool bannerLoaded_ = false;
 };

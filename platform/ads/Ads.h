@@ -13,6 +13,10 @@ namespace eng {
 
 struct Vec2;
 
+// The bottom banner strip, across the screen's full width; its height in canvas units. The
+// view keeps this much free below the game while a banner shows.
+constexpr float kBannerHeight = 50;
+
 struct InterstitialEvents {
     std::function<void()> loaded, failedToLoad, opening, closed;
 };
@@ -54,6 +58,8 @@ public:
     virtual void createBanner(const std::string& unitId) = 0;
     virtual void loadBanner() = 0;
     virtual bool bannerVisible() const = 0;
+    // How many interstitials have been put on screen so far (the driver's ads:interstitials).
+    virtual int interstitialsShown() const { return 0; }
 
     // Interstitials and rewarded videos are handles: creating a new one drops the old.
     virtual int createInterstitial(Owner owner, const std::string& unitId, InterstitialEvents events) = 0;

@@ -94,6 +94,9 @@ void Engine::frame(double dt) {
     sequences_.update(dt);
     world_->runAnimations(dt);
     ads_->update(dt);
+    // Decided after the services have run, so the frame is drawn and the next taps are read
+    // with the banner's strip as it is now.
+    view_.reserveBottom = ads_->bannerVisible() ? kBannerHeight : 0;
     world_->collect();
     if (pendingScene_) {
         std::string name = *pendingScene_;

@@ -386,6 +386,11 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
         out.text = numberText(engine.audio().masterVolume());
         return true;
     }
+    if (ref == "ads:interstitials" || ref == "ads:banner") {
+        const AdService& ads = engine.ads();
+        out.text = ref == "ads:banner" ? (ads.bannerVisible() ? "1" : "0") : std::to_string(ads.interstitialsShown());
+        return true;
+    }
     if (startsWith(ref, "store:", rest)) {
         out.text = engine.store().text(rest);
         return true;

@@ -14,7 +14,7 @@ namespace {
 // Where a finger can press for objects in o's space: the playfield for the world, the
 // letterboxed canvas (within the playfield) for the canvas.
 void reach(const Object& o, const View& view, float out[4]) {
-    float w = float(view.screenW), h = float(view.screenH), x = 0, y = 0;
+    float w = float(view.screenW), h = view.areaH(), x = 0, y = 0;
     if (o.onCanvas()) {
         float k = view.canvasScale();
         float cw = std::min(w, view.canvasW * k), ch = std::min(h, view.canvasH * k);
@@ -62,7 +62,7 @@ bool pressableRect(const Object& o, const View& view, float out[4]) {
 }
 
 Object* hitAt(const World& world, const View& view, Vec2 p) {
-    if (!(p.x >= 0 && p.y >= 0 && p.x <= float(view.screenW) && p.y <= float(view.screenH))) return nullptr;
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= float(view.screenW) && p.y <= view.areaH())) return nullptr;
     Object* best = nullptr;
     std::tuple<int, int, float> bestKey{};
     world.forEach([&](Object& o) {

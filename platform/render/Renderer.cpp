@@ -433,7 +433,8 @@ struct Renderer::Impl {
 
     void drawBanner() {
         float k = view->canvasScale();
-        int h = std::max(1, int(std::lround(kBannerHeight * k)));
+        const float kept = view->screenH - view->areaH();
+        int h = std::max(1, int(std::lround(kept > 0 ? kept : kBannerHeight * k)));
         SDL_Rect strip{0, view->screenH - h, view->screenW, h};
         fill(&strip, rgb(0x2b2d42));
         SDL_Rect edge{0, strip.y, view->screenW, std::max(1, int(k))};

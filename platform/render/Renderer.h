@@ -15,8 +15,6 @@ class Dialogs;
 class AdService;
 class Fonts;
 
-// The bottom banner strip, across the screen's full width; its height in canvas units.
-constexpr float kBannerHeight = 50;
 
 // What the last draw() did, for tests and benchmarks.
 struct RenderStats {

@@ -15,27 +15,33 @@ struct View {
     float canvasW = 360;  // canvas reference resolution
     float canvasH = 640;
 
-    float pixelsPerUnit() const { return screenH / (2.0f * halfSize); }
+    // Canvas units kept free along the bottom of the screen (the advertising banner): the
+    // world and the canvas fit the screen above it, so the banner never covers either.
+    float reserveBottom = 0;
+
+    // The canvas keeps its aspect and fits the screen above the reserved strip (letterboxed).
+    float canvasScale() const {
+        float sx = screenW / canvasW, sy = screenH / (canvasH + reserveBottom);
+        return sx < sy ? sx : sy;
+    }
+    // Height in pixels of the part of the screen the game draws in, from the top.
+    float areaH() const { return reserveBottom > 0 ? screenH - reserveBottom * canvasScale() : float(screenH); }
+    float pixelsPerUnit() const { return areaH() / (2.0f * halfSize); }
     Vec2 worldToScreen(Vec3 w) const {
         float ppu = pixelsPerUnit();
-        return {screenW * 0.5f + (w.x - center.x) * ppu, screenH * 0.5f - (w.y - center.y) * ppu};
+        return {screenW * 0.5f + (w.x - center.x) * ppu, areaH() * 0.5f - (w.y - center.y) * ppu};
     }
     Vec3 screenToWorld(Vec2 s) const {
         float ppu = pixelsPerUnit();
-        return {center.x + (s.x - screenW * 0.5f) / ppu, center.y - (s.y - screenH * 0.5f) / ppu, 0};
-    }
-    // The canvas keeps its aspect and fits the screen (letterboxed).
-    float canvasScale() const {
-        float sx = screenW / canvasW, sy = screenH / canvasH;
-        return sx < sy ? sx : sy;
+        return {center.x + (s.x - screenW * 0.5f) / ppu, center.y - (s.y - areaH() * 0.5f) / ppu, 0};
     }
     Vec2 canvasToScreen(Vec3 c) const {
         float k = canvasScale();
-        return {screenW * 0.5f + c.x * k, screenH * 0.5f - c.y * k};
+        return {screenW * 0.5f + c.x * k, areaH() * 0.5f - c.y * k};
     }
     Vec2 screenToCanvas(Vec2 s) const {
         float k = canvasScale();
-        return {(s.x - screenW * 0.5f) / k, -(s.y - screenH * 0.5f) / k};
+        return {(s.x - screenW * 0.5f) / k, -(s.y - areaH() * 0.5f) / k};
     }
     // Where an object's own origin is on screen, whichever space it lives in.
     Vec2 toScreen(const Object& o) const {

@@ -1,0 +1,93 @@
+#include "game/ui/btnMSettingReset.h"
+
+#include "game/combat/Player.h"
+#include "game/hub/MainMgr.h"
+#include "game/ui/NativeDialog.h"
+#include "platform/app/Engine.h"
+
+namespace game {
+
+TT_BEHAVIOUR(btnMSettingReset);
+
+namespace {
+const char* const kHome = "House/House01";
+}
+
+void btnMSettingReset::describe(eng::Describe<btnMSettingReset>& d) {
+    d.field("mainMgr", &btnMSettingReset::mainMgr).field("player", &btnMSettingReset::player);
+}
+
+void btnMSettingReset::start() {
+    auto& world = eng::engine().world();
+    mainMgr = world.findOfType<MainMgr>();
+    player = world.findOfType<Player>();
+}
+
+void btnMSettingReset::onTap() {
+    const eng::PlatformKind platform = eng::engine().device().platform();
+    if (platform == eng::PlatformKind::Android || platform == eng::PlatformKind::IOS) {
+        startReset();
+        return;
+    }
+    MainMgr* m = mainMgr.get();
+    if (!m) return;
+    execReset();
+    m->ShowMMain();
+    m->StageMove(kHome);
+}
+
+void btnMSettingReset::startReset() {
+    eng::Ref<btnMSettingReset> self(this);
+    NativeDialog::ShowTwo(this,
+        "Would you like to reset the game data and start over? (Benefits after all clear will remain)",
+        "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", [self](bool yes) {
+            btnMSettingReset* b = self.get();
+            if (!b || !yes) return;
+            b->execReset();
+            b->exitReset();
+        });
+}
+
+void btnMSettingReset::execReset() {
+    MainMgr* m = mainMgr.get();
+    if (!m) return;
+    const int reward = m->flag.size() > 52 ? m->flag[52] : 0;
+    const int sound = m->settingSound;
+    const bool moveFade = m->isMoveFade;
+    const bool flash = m->isFlash;
+
+    auto& store = eng::engine().store();
+    store.deleteAll();
+    store.flush();
+    // An empty store gives every value its default: level 1 at the first stage, nothing held,
+    // nothing cleared, and the idle clock starting from now.
+    m->LoadPlayerPrefs();
+
+    if (m->flag.size() > 52) m->flag[52] = reward;
+    m->settingSound = sound;
+    m->isMoveFade = moveFade;
+    m->isFlash = flash;
+    // The empty store has no death waiting on its continue, so neither has the game: a dead
+    // player stands up for the new game and an open offer goes.
+    if (Player* p = player.get(); p && p->isDead) {
+        p->isDead = false;
+        p->hp = p->hp_max;
+        p->rendererEnable(true);
+    }
+    m->isContinue = false;
+    auto& world = eng::engine().world();
+    if (eng::Object* offer = world.find("Continue")) world.destroy(offer);
+    m->SavePlayerPrefs();
+    if (Player* p = player.get()) p->RefreshTextParams();
+}
+
+void btnMSettingReset::exitReset() {
+    MainMgr* m = mainMgr.get();
+    if (!m) return;
+    m->ShowMMain();
+    m->StageMove(kHome);
+    // The settings screen has just closed; the hub stays to show the answer.
+    NativeDialog::ShowOne(m, "I reset it.", "リセットしました。", nullptr);
+}
+
+}  // namespace game
