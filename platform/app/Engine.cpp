@@ -16,11 +16,17 @@ std::vector<std::function<void()>>& resets() {
     return r;
 }
 
-std::string defaultStorePath() {
-    char* pref = SDL_GetPrefPath("taptower", "TapTower");
+std::string defaultStorePath(const GameInfo& game) {
+    char* pref = SDL_GetPrefPath(game.dataOrg.c_str(), game.dataApp.empty() ? "untitled" : game.dataApp.c_str());
     std::string dir = pref ? pref : "./";
     SDL_free(pref);
     return dir + "settings.db";
+}
+
+HouseCardText houseCardText(const GameInfo& game, Language language) {
+    bool ja = language == Language::Japanese;
+    return {game.name, ja ? game.houseInterstitialJapanese : game.houseInterstitialEnglish,
+            ja ? game.houseRewardedJapanese : game.houseRewardedEnglish};
 }
 }  // namespace
 
@@ -45,7 +51,7 @@ Engine::Engine(const EngineOptions& options)
         random_.seedFromClock();
     clock_.setWallTicks(Clock::realLocalTicks());
 
-    std::string path = options.storePath.empty() ? defaultStorePath() : options.storePath;
+    std::string path = options.storePath.empty() ? defaultStorePath(options.game) : options.storePath;
     std::string notice;
     store_ = Store::open(path, &notice);
     if (!notice.empty()) std::cerr << notice << "\n";
@@ -55,7 +61,7 @@ Engine::Engine(const EngineOptions& options)
         store_ = Store::open(tmp.string(), &notice);
     }
     audio_ = std::make_unique<Audio>(resources_);
-    ads_ = makeAdService(options.ads);
+    ads_ = makeAdService(options.ads, houseCardText(options.game, device_.language()));
 }
 
 Engine::~Engine() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ads/Ads.h"
+#include "platform/app/GameInfo.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Templates.h"
@@ -31,7 +32,8 @@ namespace eng {
 
 struct EngineOptions {
     std::string contentDir = TT_CONTENT_DIR;
-    std::string storePath;  // empty: the user's data folder
+    std::string storePath;  // empty: the user's data folder for the game
+    GameInfo game;
     bool headless = false;
     std::optional<Language> language;
     PlatformKind platform = PlatformKind::Other;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/app/Engine.h"
+#include "platform/app/ScriptPaths.h"
 #include "platform/app/ScriptText.h"
 #include "platform/content/Registry.h"
 
@@ -130,30 +131,8 @@ struct BoundField {
     void* target = nullptr;
 };
 
-bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string& err) {
-    if (!Registry::instance().find(fr.cls)) {
-        err = "no behaviour class " + fr.cls;
-        return false;
-    }
-    World& world = engine.world();
-    if (fr.path.empty()) {
-        out.behaviour = world.findOfClass(fr.cls);
-        if (!out.behaviour) {
-            err = "no active " + fr.cls;
-            return false;
-        }
-    } else {
-        Object* o = world.findPath(fr.path, true);
-        if (!o) {
-            err = "no object at " + fr.path;
-            return false;
-        }
-        out.behaviour = o->behaviourNamed(fr.cls);
-        if (!out.behaviour) {
-            err = fr.path + " has no " + fr.cls;
-            return false;
-        }
-    }
+bool bindFieldOf(Behaviour* b, const FieldRef& fr, BoundField& out, std::string& err) {
+    out.behaviour = b;
     const ClassInfo* ci = out.behaviour->classInfo();
     out.field = ci ? ci->field(fr.field) : nullptr;
     if (!out.field || !out.field->target) {
@@ -162,6 +141,30 @@ bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string&
     }
     out.target = out.field->target(out.behaviour);
     return true;
+}
+
+bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string& err) {
+    if (!Registry::instance().find(fr.cls)) {
+        err = "no behaviour class " + fr.cls;
+        return false;
+    }
+    Behaviour* b = nullptr;
+    if (fr.path.empty()) {
+        b = engine.world().findOfClass(fr.cls);
+        if (!b) {
+            err = "no active " + fr.cls;
+            return false;
+        }
+    } else {
+        Object* o = scriptObjectAt(engine, fr.path, true, err);
+        if (!o) return false;
+        b = o->behaviourNamed(fr.cls);
+        if (!b) {
+            err = fr.path + " has no " + fr.cls;
+            return false;
+        }
+    }
+    return bindFieldOf(b, fr, out, err);
 }
 
 // Whether the first step is handled by the field's own element access.
@@ -198,10 +201,8 @@ Json* walk(Json& root, const std::vector<Step>& steps, size_t from, std::string&
     return cur;
 }
 
-bool readField(Engine& engine, const std::string& ref, Json& out, std::string& err) {
-    FieldRef fr;
-    BoundField bf;
-    if (!parseFieldRef(ref, fr, err) || !bindField(engine, fr, bf, err)) return false;
+// The value at the field (and the steps after it) of a bound behaviour.
+bool readBound(const FieldRef& fr, const BoundField& bf, Json& out, std::string& err) {
     size_t from = 0;
     if (firstStepIsElement(fr, bf)) {
         if (!elementInRange(fr, bf, err)) return false;
@@ -214,6 +215,12 @@ bool readField(Engine& engine, const std::string& ref, Json& out, std::string& e
     if (!leaf) return false;
     out = Json(*leaf);
     return true;
+}
+
+bool readField(Engine& engine, const std::string& ref, Json& out, std::string& err) {
+    FieldRef fr;
+    BoundField bf;
+    return parseFieldRef(ref, fr, err) && bindField(engine, fr, bf, err) && readBound(fr, bf, out, err);
 }
 
 // A list or record takes JSON text ("[1, 2]"); everything else takes the text itself, which
@@ -250,9 +257,7 @@ bool writeField(Engine& engine, const std::string& ref, const std::string& value
 // ---- objects -------------------------------------------------------------------------------
 
 Object* objectAt(Engine& engine, const std::string& path, std::string& err) {
-    Object* o = engine.world().findPath(path, true);
-    if (!o) err = "no object at " + path;
-    return o;
+    return scriptObjectAt(engine, path, true, err);
 }
 
 // "Canvas/Panel.x" -> path and axis. Object names may hold dots, the axis is after the last.
@@ -273,7 +278,8 @@ float& axisOf(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.
 // label:Class.field when the class is known and has the field, label:PATH otherwise.
 Object* labelObject(Engine& engine, const std::string& what, std::string& err) {
     size_t dot = what.find('.');
-    if (dot != std::string::npos && what.find('/') == std::string::npos && what.find(':') == std::string::npos) {
+    if (dot != std::string::npos && what[0] != '@' && what.find('/') == std::string::npos &&
+        what.find(':') == std::string::npos) {
         const ClassInfo* ci = Registry::instance().find(what.substr(0, dot));
         std::string fieldName = what.substr(dot + 1, what.find_first_of("[.", dot + 1) - dot - 1);
         if (ci && ci->field(fieldName)) {
@@ -294,6 +300,30 @@ bool startsWith(const std::string& s, const char* prefix, std::string& rest) {
     if (s.compare(0, n, prefix) != 0) return false;
     rest = s.substr(n);
     return true;
+}
+
+// count:Class, music and urls. False with err empty when ref is none of them.
+bool readOtherRef(Engine& engine, const std::string& ref, RefValue& out, std::string& err) {
+    std::string rest;
+    if (ref == "music") {
+        out.text = engine.audio().musicPlaying();
+        return true;
+    }
+    if (ref == "urls") {
+        for (const std::string& url : engine.device().openedUrls()) out.text += (out.text.empty() ? "" : " ") + url;
+        return true;
+    }
+    if (startsWith(ref, "count:", rest)) {
+        if (!Registry::instance().find(rest)) {
+            err = "no behaviour class " + rest;
+            return false;
+        }
+        int64_t n = 0;
+        engine.world().forEach([&](Object& o) { n += o.behaviourNamed(rest) != nullptr; });
+        out.text = std::to_string(n);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -325,7 +355,8 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
     }
     if (startsWith(ref, "visible:", rest)) {
         // An object that is not there is not visible either.
-        Object* o = engine.world().findPath(rest, true);
+        Object* o = nullptr;
+        if (!findScriptObject(engine, rest, true, o, err)) return false;
         out.text = o && o->activeInHierarchy() && o->sprite && o->sprite->enabled ? "1" : "0";
         return true;
     }
@@ -350,8 +381,27 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
         out.text = numberText(axisOf(v, axis));
         return true;
     }
+    if (readOtherRef(engine, ref, out, err)) return true;
+    if (!err.empty()) return false;
     Json v;
     if (!readField(engine, ref, v, err)) return false;
+    out = valueOf(v);
+    return true;
+}
+
+bool compareRef(const RefValue& value, const std::string& op, const std::string& want, bool& held) {
+    static const std::string one = "1", zero = "0";
+    const std::string& w = value.isBool && want == "true" ? one : value.isBool && want == "false" ? zero : want;
+    return compareScriptValues(value.text, op, w, held);
+}
+
+bool readBehaviourField(Behaviour& b, const std::string& cls, const std::string& field, RefValue& out,
+                        std::string& err) {
+    FieldRef fr;
+    BoundField bf;
+    Json v;
+    if (!parseFieldRef(cls + "." + field, fr, err) || !bindFieldOf(&b, fr, bf, err) || !readBound(fr, bf, v, err))
+        return false;
     out = valueOf(v);
     return true;
 }
@@ -361,6 +411,10 @@ bool writeRef(Engine& engine, const std::string& ref, const std::string& value, 
     float number = 0;
     if (ref == "scene") {
         err = "scene cannot be set; use the scene command";
+        return false;
+    }
+    if (ref == "music" || ref == "urls" || startsWith(ref, "count:", rest)) {
+        err = ref + " can be read, not set";
         return false;
     }
     if (ref == "volume") {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace eng {
 
@@ -18,17 +19,31 @@ int64_t Clock::realLocalTicks() {
     return kEpochTicks + unix100ns + offset;
 }
 
+void Clock::advanceWall(double seconds) {
+    if (!(seconds > 0)) return;
+    wallFraction_ += seconds * 1e7;
+    const long double whole = std::floor(static_cast<long double>(wallFraction_));
+    const long double sum = static_cast<long double>(wall_) + whole;
+    if (sum >= static_cast<long double>(std::numeric_limits<int64_t>::max())) {
+        wall_ = std::numeric_limits<int64_t>::max();
+        wallFraction_ = 0;
+        return;
+    }
+    wall_ = static_cast<int64_t>(sum);
+    wallFraction_ -= static_cast<double>(whole);
+}
+
 int Clock::beginFrame(double dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt > 0)) dt = 0;
     delta_ = dt;
     time_ += dt;
     ++frames_;
     accumulator_ += dt;
-    int due = static_cast<int>(std::floor(accumulator_ / kFixedStep + 1e-9));
-    accumulator_ -= due * kFixedStep;
-    if (accumulator_ < 0) accumulator_ = 0;
-    if (due > kMaxFixedPerFrame) due = kMaxFixedPerFrame;
-    return due;
+    // The dropped rest of a stall leaves less than a tick behind, however long the stall.
+    const double dueTicks = std::floor(accumulator_ / kFixedStep + 1e-9);
+    accumulator_ -= dueTicks * kFixedStep;
+    if (!(accumulator_ >= 0) || accumulator_ >= kFixedStep) accumulator_ = 0;
+    return dueTicks > kMaxFixedPerFrame ? kMaxFixedPerFrame : static_cast<int>(dueTicks);
 }
 
 void Random::seedFromClock() {

@@ -25,12 +25,8 @@ public:
     }
     // Headless, the wall clock moves with game time; the part of a tick left over is kept, so
     // sixty frames of 1/60 s move it by exactly one second.
-    void advanceWall(double seconds) {
-        wallFraction_ += seconds * 1e7;
-        int64_t whole = static_cast<int64_t>(wallFraction_);
-        wall_ += whole;
-        wallFraction_ -= static_cast<double>(whole);
-    }
+    // It stops at the end of its range rather than wrap back to year 1.
+    void advanceWall(double seconds);
     static int64_t realLocalTicks();
 
     // Begins a frame of dt seconds; returns how many fixed ticks are due.
