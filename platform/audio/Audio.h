@@ -68,7 +68,8 @@ public:
     // that musicPlaying() names.
     AudioPlayer* createPlayer();
     AudioPlayer* createMusicPlayer();
-    // The key of the clip a music player is playing now ("bgm_main"); empty when none plays.
+    // The key of the clip a music player is playing now (its name without "Sounds/"); empty
+    // when none plays.
     std::string musicPlaying() const;
 
     void setMasterVolume(float v);   // 0..1
