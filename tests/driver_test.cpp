@@ -171,6 +171,7 @@ protected:
         eng::AppOptions o;
         o.engine.contentDir = (dir_ / "content").string();
         o.engine.storePath = (dir_ / "store.db").string();
+        o.engine.cacheDir = (dir_ / "cache").string();
         o.engine.headless = true;
         o.engine.language = eng::Language::English;
         o.engine.seed = 1;

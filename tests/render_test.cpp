@@ -223,6 +223,48 @@ TEST_F(RenderTest, ColourAndAlphaModulate) {
     EXPECT_TRUE(near(at(50, 80), {64, 64, 191}, 8));
 }
 
+// A picture with nothing to show through is copied plainly, with the pixels blending would
+// give; whatever has a see-through pixel, a fade or a turn still blends.
+TEST_F(RenderTest, OpaquePicturesAreCopiedWithoutBlendingToTheSamePixels) {
+    picture("HalfRed", R"({"ppu": 4, "palette": {"h": "#ff000080"}, "rows": ["hhhh", "hhhh", "hhhh", "hhhh"]})");
+    struct Case {
+        const char* what;
+        const char* top;
+        float alpha;
+        float turn;
+        int opaqueCopies;  // the blue beneath is always one
+        Rgb centre;
+        Rgb corner;  // (43, 73): inside the square, outside a square turned by 45 degrees
+    };
+    const Case cases[] = {
+        {"opaque over opaque", "Red", 1, 0, 2, kRed, kRed},
+        {"faded", "Red", 0.5f, 0, 1, {128, 0, 128}, {128, 0, 128}},
+        {"turned", "Red", 1, 45, 1, kRed, kBlue},
+        {"see-through pixels", "HalfRed", 1, 0, 1, {128, 0, 127}, {128, 0, 127}},
+    };
+    for (const Case& c : cases) {
+        sprite("Blue", 0, 0);
+        Object* top = sprite(c.top, 0, 0);
+        top->sprite->order = 1;
+        top->sprite->color.a = c.alpha;
+        top->rotation = c.turn;
+        draw();
+        EXPECT_EQ(renderer->lastFrame().opaqueCopies, c.opaqueCopies) << c.what;
+        EXPECT_TRUE(near(at(50, 80), c.centre, 2)) << c.what;
+        EXPECT_TRUE(near(at(43, 73), c.corner, 2)) << c.what;
+        world.destroy(world.find(c.top));
+        world.destroy(world.find("Blue"));
+        world.collect();
+    }
+    // A transparent middle column lets the red beneath show; the opaque red is plain.
+    sprite("Red", 0, 0);
+    sprite("Corner", -1.5f, -0.5f)->sprite->order = 1;
+    draw();
+    EXPECT_EQ(renderer->lastFrame().opaqueCopies, 1);
+    EXPECT_TRUE(near(at(50, 80), kRed, 0));
+    EXPECT_TRUE(near(at(30, 80), kGreen, 0));
+}
+
 TEST_F(RenderTest, OverlapOrderFollowsOrderThenDepthThenScene) {
     struct Case {
         const char* what;
@@ -540,6 +582,13 @@ TEST(LabelFont, JapaneseFontCoversGameTextAndNamesWhatIsMissing) {
     EXPECT_EQ(missing, "\xEF\xBF\xBD");
 }
 
+std::string repeat(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
     eng::Fonts fonts;
     if (!fonts.hasJapanese()) GTEST_SKIP() << "no Japanese font here";
@@ -562,6 +611,9 @@ TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
         {"「ゲームデータ」をリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", 120, false},
         {"Thank you for playing. When you tap the main character on the upper left, the ability is added.", 150, true},
         {"Would you like to reset the game data and start over?\nBenefits after all clear will remain", 200, true},
+        // Long texts: a hundred lines and more, each measured on its own.
+        {repeat("The hero climbs the tower and strikes again. ", 80), 150, true},
+        {repeat("勇者は塔を登り、ふたたび攻撃した。", 60), 120, false},
     };
     const std::u32string noStart = U"、。・）」！？ー";
     for (const Case& c : cases) {

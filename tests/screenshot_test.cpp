@@ -28,6 +28,7 @@ TEST(Screenshot, NewGameLooksLikeTheReadme) {
     {
         eng::AppOptions o;
         o.engine.storePath = (dir.path() / "s.db").string();
+        o.engine.cacheDir = (dir.path() / "cache").string();
         o.engine.headless = true;
         o.engine.language = eng::Language::English;
         o.engine.seed = 1;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -297,7 +299,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
     ASSERT_GT(good.size(), 8192u);
     std::string headerThenNoise = good.substr(0, 100);
     for (int i = 0; i < 8000; ++i) headerThenNoise += static_cast<char>(i * 37 % 251);
-    std::string otherApp, intColumn;
+    std::string otherApp, intColumn, noUniqueKey, noUniqueKeyWal, noUniqueKeyLog;
     {
         const fs::path p = dir_ / "scratch" / "other.db";
         Raw(p.string()).exec("CREATE TABLE highscores(name, score); INSERT INTO highscores VALUES('a', 1)");
@@ -305,7 +307,18 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         const fs::path q = dir_ / "scratch" / "intcol.db";
         Raw(q.string()).exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER)");
         intColumn = readBytes(q);
+        // Judged unusable only when the store's statements are compiled against it.
+        const fs::path r = dir_ / "scratch" / "nokey.db";
+        Raw(r.string()).exec("CREATE TABLE kv(key TEXT, value); INSERT INTO kv VALUES('a', 1)");
+        noUniqueKey = readBytes(r);
+        // The same, in write-ahead-log mode with its log still unfolded.
+        const fs::path w = dir_ / "scratch" / "nokey-wal.db";
+        Raw open(w.string());
+        open.exec("PRAGMA journal_mode=WAL; CREATE TABLE kv(key TEXT, value); INSERT INTO kv VALUES('a', 1)");
+        noUniqueKeyWal = readBytes(w);
+        noUniqueKeyLog = readBytes(w.string() + "-wal");
     }
+    ASSERT_FALSE(noUniqueKeyLog.empty());
     struct Case {
         const char* name;
         std::string bytes;
@@ -318,6 +331,8 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         {"garbage with leftover log", std::string(5000, '\xAB'), std::string(4000, '\x5C')},
         {"another program's database", otherApp, ""},
         {"values forced to integers", intColumn, ""},
+        {"settings table without a unique key", noUniqueKey, ""},
+        {"settings table without a unique key, with its log", noUniqueKeyWal, noUniqueKeyLog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,6 +363,37 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithItsBytes) {
         EXPECT_EQ(again->size(), 1u);
         EXPECT_EQ(movedAside(path).size(), 1u);
     }
+}
+
+// A crash in the middle of a save in rollback-journal mode (a file system without shared
+// memory keeps a store there) leaves a journal that must be rolled back before the file can be
+// read at all: that is recovery, not damage.
+TEST_F(StoreTest, FileLeftInTheMiddleOfASaveOpensAtItsLastSave) {
+    const fs::path scratch = dir_ / "scratch" / "store.db";
+    fs::create_directories(scratch.parent_path());
+    std::string bytes, journal;
+    {
+        Raw raw(scratch.string());
+        raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('settingSound', 4)");
+        // A small cache makes the unfinished save spill into the file itself.
+        raw.exec("PRAGMA cache_size=1; BEGIN;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO kv SELECT 'k' || i, 'v' || hex(randomblob(200)) FROM n");
+        bytes = readBytes(scratch);
+        journal = readBytes(scratch.string() + "-journal");
+        raw.exec("ROLLBACK");
+    }
+    ASSERT_FALSE(journal.empty());
+    writeBytes(path_, bytes);
+    writeBytes(path_ + "-journal", journal);
+
+    auto s = openStore();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->inMemory());
+    EXPECT_EQ(s->size(), 1u);
+    EXPECT_EQ(s->getInt("settingSound", 10), 4);
+    EXPECT_TRUE(movedAside(path_).empty());
 }
 
 TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
@@ -391,20 +437,131 @@ TEST_F(StoreTest, FailedFlushKeepsChangesForTheNextOne) {
         // Another writer holds the file: the save cannot get through.
         Raw blocker(path_);
         blocker.exec("BEGIN IMMEDIATE");
+        EXPECT_TRUE(s->persisting());
         testing::internal::CaptureStderr();
         EXPECT_FALSE(s->flush());
         EXPECT_NE(testing::internal::GetCapturedStderr().find(path_), std::string::npos);
         EXPECT_EQ(s->getInt("settingSound", 0), 7);
+        EXPECT_FALSE(s->persisting());
+        // The kept changes are tried again and fail again: still not saved.
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(s->flush());
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(s->persisting());
         blocker.exec("ROLLBACK");
     }
     EXPECT_EQ(Raw(path_).rows("SELECT value FROM kv WHERE key = 'settingSound'"),
               std::vector<std::string>{"4"});
     ASSERT_TRUE(s->flush());
+    EXPECT_TRUE(s->persisting());
     s.reset();
     s = openStore();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->getInt("settingSound", 0), 7);
     EXPECT_EQ(s->getString("stage_code", ""), "Town/Town01");
+}
+
+namespace {
+
+// Runs the test from another working folder and with another temporary folder, as a player's
+// shell may; both are put back afterwards.
+class Surroundings {
+public:
+    Surroundings(const fs::path& cwd, const fs::path& tmp) : cwd_(fs::current_path()) {
+        if (const char* t = std::getenv("TMPDIR")) tmp_ = t;
+        fs::current_path(cwd);
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    ~Surroundings() {
+        fs::current_path(cwd_);
+        if (tmp_) setenv("TMPDIR", tmp_->c_str(), 1);
+        else unsetenv("TMPDIR");
+    }
+
+private:
+    fs::path cwd_;
+    std::optional<std::string> tmp_;
+};
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, UnusableStoreKeepsTheSessionInMemoryAndNothingElse) {
+    const fs::path shared = dir_ / "shared";  // the working and temporary folder
+    fs::create_directories(shared);
+    writeBytes(dir_ / "a-file", "x");
+    fs::create_directories(dir_ / "a-folder" / "store.db");
+    const std::string locked = (dir_ / "locked" / "store.db").string();
+    openStore(locked)->flush();
+    Raw holder(locked);
+    // Exclusive locking in write-ahead-log mode keeps every other connection out, readers too.
+    holder.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT");
+
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"its folder is a file", (dir_ / "a-file" / "store.db").string()},
+        {"it is a folder", (dir_ / "a-folder" / "store.db").string()},
+        {"another program holds it", locked},
+    };
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        const auto before = listing(dir_);
+        Surroundings around(shared, shared);
+        // Two games at once, each its own session.
+        std::string notice1, notice2;
+        auto one = Store::open(path, &notice1);
+        auto two = Store::open(path, &notice2);
+        ASSERT_TRUE(one && two);
+        for (const std::string* n : {&notice1, &notice2}) {
+            EXPECT_NE(n->find(path), std::string::npos) << *n;
+            EXPECT_NE(n->find("will not be saved"), std::string::npos) << *n;
+        }
+        for (Store* s : {one.get(), two.get()}) {
+            EXPECT_TRUE(s->inMemory());
+            EXPECT_FALSE(s->persisting());
+            EXPECT_EQ(s->size(), 0u);
+        }
+        one->setInt("settingSound", 3);
+        two->setString("stage_code", "Town/Town01");
+        EXPECT_TRUE(one->flush());
+        EXPECT_TRUE(two->flush());
+        EXPECT_FALSE(one->persisting());
+        EXPECT_EQ(one->getInt("settingSound", 10), 3);
+        EXPECT_FALSE(one->hasKey("stage_code"));
+        EXPECT_FALSE(two->hasKey("settingSound"));
+        one->deleteAll();
+        EXPECT_TRUE(one->flush());
+        EXPECT_EQ(one->size(), 0u);
+        EXPECT_EQ(two->getString("stage_code", ""), "Town/Town01");
+        one.reset();
+        two.reset();
+
+        EXPECT_EQ(Store::open(path, nullptr)->size(), 0u);  // the next session starts empty
+        EXPECT_EQ(listing(dir_), before);                   // and nothing was left anywhere
+    }
+    EXPECT_EQ(holder.rows("SELECT count(*) FROM kv"), std::vector<std::string>{"0"});
+}
+
+TEST_F(StoreTest, NamesThatSqliteWouldReadOtherwiseAreFiles) {
+    fs::create_directories(dir_ / "cwd");
+    Surroundings around(dir_ / "cwd", dir_);
+    for (const std::string name : {":memory:", "file:store.db?mode=memory", "file::memory:"}) {
+        SCOPED_TRACE(name);
+        {
+            auto s = openStore(name);
+            ASSERT_TRUE(s);
+            EXPECT_TRUE(s->persisting());
+            s->setInt("settingSound", 4);
+            ASSERT_TRUE(s->flush());
+        }
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "cwd" / name));
+        EXPECT_EQ(openStore(name)->getInt("settingSound", 10), 4);
+    }
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // content_lint <contentDir>: checks that the world hangs together before anyone plays it.
 // Every scene, template and picture must parse; every stage a stair or door leads to must
 // exist; each stage root must carry the code it is stored under and an id of its own; every
-// enemy must have a complete record in the enemy table and a panel copy; every picture and
-// template named anywhere must exist. Prints each problem on a line of its own and exits 1 when
+// enemy must have a complete record in the enemy table and a panel copy; every chest and item
+// in a stage must hold an item of the catalogue; every picture and template named anywhere
+// must exist. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
 #include <charconv>
@@ -34,6 +35,7 @@ const char* const kStagePrefix = "Prefabs/Stage/";
 const char* const kEnemyPrefix = "Prefabs/Enemy/";
 constexpr int kStageIdMax = 601;
 constexpr int kFlagMax = 100;
+constexpr int kItemMax = 81;
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
@@ -334,12 +336,15 @@ private:
                     Values v = valuesOf(b);
                     if (v.is("StairUp")) ++stairs;
                     if (v.is("Treasure")) ++chests;
+                    if (v.is("Treasure") || v.is("Item")) checkItemId(path + " (" + n.name + ")", v.get("item_id"));
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
                 }
                 for (auto& c : n.children) count(c, false);
             };
             count(root, true);
+            if (const Json* h = stageA->get("have_item_id"); h && !(h->is_number_integer() && h->get<int64_t>() == 0))
+                checkItemId(path + " have_item_id", h);
             if (need != 99999 && need > available)
                 problem(path, "clear_cnt is " + std::to_string(need) + " but its objects only count " +
                                   std::to_string(available) + ": the stage can never be cleared");
@@ -353,6 +358,13 @@ private:
                 if (!enemy) problem(path, "child \"" + c.name + "\" is named like an enemy but carries no Enemy");
             }
         }
+    }
+
+    void checkItemId(const std::string& at, const Json* v) {
+        const int64_t id = v && v->is_number_integer() ? v->get<int64_t>() : -1;
+        if (id < 0 || id >= kItemMax)
+            problem(at, "item id " + (v ? v->dump() : std::string("(none)")) + " is outside 0 to " +
+                            std::to_string(kItemMax - 1));
     }
 
     void checkConditions(const std::string& where, const Json& list) {

@@ -144,7 +144,7 @@ void Enemy::update() {
     if (input.pointerHeld()) {
         const eng::Vec2 screen = input.pointerScreen();
         mousePos = eng.view().screenToWorld(screen);
-        if (eng::hitAt(eng.world(), eng.view(), screen) == gameObject()) {
+        if (input.heldTarget(eng.world(), eng.view()) == gameObject()) {
             if (touch_timer <= 0) {
                 Attack();
                 touch_timer = 0.5f - 0.04f * static_cast<float>(itemCount(hub(), kItemGlobe));

@@ -7,6 +7,9 @@
 #include "game/data/PEnemy.h"
 #include "game/data/Tool.h"
 #include "game/world/Stage.h"
+#include "game/ui/AllBlack.h"
+#include "game/ui/AllWhite.h"
+#include "game/ui/Black.h"
 #include "game/world/StairUp.h"
 #include "platform/app/Engine.h"
 
@@ -235,6 +238,7 @@ void MainMgr::update() {
         }
     }
     if (eng.input().keyHeld(eng::Key::Escape)) ShowMMain();
+    saveNotice.Check();
 }
 
 void MainMgr::fixedUpdate() {
@@ -251,9 +255,11 @@ void MainMgr::StageMove(const std::string& code) {
     if (Player* p = playerNow()) p->RefreshTextParams();
     stage_code = code;
     isActive = false;
-    // The fade through black is not linked into this build: the move completes at once, as
-    // it does with moving fades off.
-    EndBlackFadeIn();
+    // A scene without the black fade moves at once, as with moving fades off.
+    if (Black* b = isMoveFade ? carried<Black>(black) : nullptr)
+        b->FadeIn();
+    else
+        EndBlackFadeIn();
 }
 
 void MainMgr::EndBlackFadeIn() {
@@ -273,29 +279,41 @@ void MainMgr::EndBlackFadeIn() {
         p->RefreshTextParams();
     }
     SavePlayerPrefs();
-    isActive = true;
+    // A screen that went black fades back even if moving fades were turned off meanwhile
+    // (the settings can be opened during the fade), or it would stay black.
+    Black* b = carried<Black>(black);
+    if (b && (isMoveFade || b->alphaNow() >= 1))
+        b->FadeOut();
+    else
+        makePlayLive();
 }
 
-void MainMgr::EndBlackFadeOut() { isActive = true; }
+void MainMgr::EndBlackFadeOut() { makePlayLive(); }
 
 void MainMgr::StartMap() {
     InitParamsPlayerDead();
     StageMove(stage_code_init);
 }
 
-void MainMgr::EndWhiteFlash() { isActive = true; }
+void MainMgr::EndWhiteFlash() { makePlayLive(); }
 
 void MainMgr::StartAllBlackFadeIn() {
     isActive = false;
     // Without the full-screen fade the ending follows at once.
-    EndAllBlackFadeIn();
+    if (AllBlack* f = carried<AllBlack>(allBlack))
+        f->FadeIn();
+    else
+        EndAllBlackFadeIn();
 }
 
 void MainMgr::EndAllBlackFadeIn() { eng::engine().requestScene("Endingbad"); }
 
 void MainMgr::StartAllWhiteFadeIn() {
     isActive = false;
-    EndAllWhiteFadeIn();
+    if (AllWhite* f = carried<AllWhite>(allWhite))
+        f->FadeIn();
+    else
+        EndAllWhiteFadeIn();
 }
 
 void MainMgr::EndAllWhiteFadeIn() { eng::engine().requestScene(TrueEndingScene()); }
@@ -304,17 +322,6 @@ std::string MainMgr::TrueEndingScene() const {
     for (int id = 63; id <= 80; ++id)
         if (id >= static_cast<int>(num_item.size()) || num_item[id] != 1) return "Endingtrue";
     return "Endingtrue2";
-}
-
-// ---- menus ------------------------------------------------------------------------------------
-
-void MainMgr::MenuSelected(const std::string& menu) { selectedMenu = menu; }
-
-void MainMgr::ShowMMain() {
-    if (selectedMenu == "main") return;
-    MenuSelected("main");
-    isActive = true;
-    ShowHeadRightBase("", "");
 }
 
 // ---- continue after death ---------------------------------------------------------------------

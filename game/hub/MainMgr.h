@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hub/SaveNotice.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
@@ -92,9 +93,17 @@ public:
     // The same steps paid one at a time: the yardstick for IdleCatchUp.
     uint64_t IdleCatchUpStepwise(int64_t now);
 
-    // ---- menus (the minimal state until the menu screens exist) --------------------------
+    // ---- menus -------------------------------------------------------------------------------
     void MenuSelected(const std::string& menu);
+    void ClearMenu();
     void ShowMMain();
+    void ShowMItem();
+    void ShowMShop();
+    void ShowMSetting();
+    void MItemSelect(int item_id, eng::Vec3 position);
+    void MItemSelectClear();
+    void RefreshMShop();
+    const std::string& selectedMenuNow() const { return selectedMenu; }
 
     // ---- continue after death -------------------------------------------------------------
     void ContinueOffer();
@@ -156,6 +165,7 @@ private:
     eng::ObjRef treasure;
 
     // ---- private state ----------------------------------------------------------------------
+    SaveNotice saveNotice;
     std::string kind_headRight;
     std::string selectedMenu = "main";
     int now_enemy_id = 0;
@@ -166,6 +176,20 @@ private:
     int64_t targetTicks = 0;
 
     Player* playerNow();
+    // The behaviour of class T on an object the hub keeps, or null.
+    template <class T>
+    static T* carried(const eng::ObjRef& r) {
+        eng::Object* o = r.get();
+        return o ? o->get<T>() : nullptr;
+    }
+    // A fade or flash is under way; its end decides when play goes live.
+    bool seamRunning() const;
+    // The end of a move or flash: play goes live, unless a menu was opened meanwhile, which
+    // keeps play stopped until the menu closes.
+    void makePlayLive();
+    // The common steps of opening a menu; false when the menu is already open.
+    bool openMenu(const std::string& kind, const std::string& templatePath, const std::string& copyName,
+                  const std::string& title);
     void linkScene();
     void findStageObjects();
     void switchHeadRight(const std::string& kind);

@@ -7,8 +7,10 @@
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
+#include "game/ui/White.h"
 #include "game/world/Stage.h"
 #include "game/world/StairUp.h"
+#include "game/world/Treasure.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -189,8 +191,11 @@ void MainMgr::DelClearCnt(int cnt) {
     if (stage_id < 0 || stage_id >= static_cast<int>(is_clear.size())) return;
     if (is_clear[stage_id] != 0) return;
     is_clear[stage_id] = 1;
-    // The white flash is not linked into this build; play stays live instead of waiting for
-    // a flash that would never end.
+    // Without the flash in the scene play stays live rather than wait for an end that never comes.
+    if (White* w = isFlash ? carried<White>(white) : nullptr) {
+        isActive = false;
+        w->SetFlash(5);
+    }
     if (StairUp* s = stairUp.get()) s->ShowStairUp();
     Sound::PlaySe("se_clear", 4);
     SavePlayerPrefs();
@@ -207,8 +212,8 @@ void MainMgr::AddTreasureStr(const std::string& s) {
     if (treasure_str.find(code) != std::string::npos && is_treasure[stage_id] == 0) {
         Sound::PlaySe("se_treasure", 12);
         is_treasure[stage_id] = 1;
-        // The chest shows itself from the record on its first frame; a live chest would be
-        // told here once its class is linked.
+        if (eng::Object* t = treasure.get())
+            if (Treasure* chest = t->get<Treasure>()) chest->ShowTreasure();
         SavePlayerPrefs();
     }
 }

@@ -46,6 +46,8 @@ std::string usage(const std::string& program) {
            "                          expect held, 1 when one failed or a line could not be run, 2 for bad usage\n"
            "  --store PATH            the settings store file (default: the user's data folder)\n"
            "  --content DIR           the content folder (default: the one built or installed with the game)\n"
+           "  --cache DIR|none        where rendered sounds are kept between runs (default: the user's\n"
+           "                          cache folder, $XDG_CACHE_HOME/taptower or ~/.cache/taptower)\n"
            "  --lang en|ja            display language (default: the system's preferred language)\n"
            "  --platform android|ios|other   the platform the game is told it runs on (default: other)\n"
            "  --seed N                seed of every random generator (default: from the clock)\n"
@@ -81,6 +83,8 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
             out.engine.headless = true;
         } else if (a == "--store") {
             if (!value(out.engine.storePath)) return bad("--store needs a path");
+        } else if (a == "--cache") {
+            if (!value(out.engine.cacheDir) || out.engine.cacheDir.empty()) return bad("--cache needs a folder or none");
         } else if (a == "--content") {
             if (!value(out.engine.contentDir)) return bad("--content needs a folder");
         } else if (a == "--lang") {
@@ -112,16 +116,17 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
 }
 
 App::App(const AppOptions& options) : options_(options) {
+    // Headless opens no audio device at all: the sound layer then keeps its play log and
+    // volumes without a mixer, and the run does not wait at exit for an audio thread to end.
     if (options_.engine.headless) {
-        // Headless needs SDL's dummy drivers: without them opening audio fails on a machine
-        // with no sound card.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         // SIGINT and SIGTERM belong to the driver, which ends a script run on them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    if (options_.engine.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::cerr << "SDL could not start: " << SDL_GetError() << "\n";
+    } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "SDL could not start: " << SDL_GetError() << "; trying without audio\n";
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }

@@ -203,6 +203,11 @@ bool Driver::pressPoint(const std::string& path, const std::string& command, flo
         lineError(command + ": no active object with a hit area at " + path);
         return false;
     }
+    // A finger presses on the screen: a hit area put away off it cannot be reached.
+    if (!pressableRect(*o, e.view(), r)) {
+        lineError(command + " " + path + ": nothing to tap there (its hit area lies off screen)");
+        return false;
+    }
     out[0] = r[0] + r[2] / 2;
     out[1] = r[1] + r[3] / 2;
     return true;
@@ -347,7 +352,7 @@ void Driver::cmdRestart(const Words& w) {
     app_.restart();
     Engine& fresh = engine();
     fresh.clock().setWallTicks(wall);
-    for (auto& p : played) fresh.audio().logPlay(p.key, p.channel);
+    for (auto& p : played) fresh.audio().logPlay(p.key, p.channel, p.volume);
     fresh.device().keepOpenedUrls(std::move(urls));
     if (!adLoaded_.empty()) fresh.ads().script(adLoaded_);
 }

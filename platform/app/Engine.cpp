@@ -1,8 +1,9 @@
 #include "platform/app/Engine.h"
 
+#include "platform/audio/ClipCache.h"
+
 #include <SDL.h>
 
-#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -53,14 +54,14 @@ Engine::Engine(const EngineOptions& options)
 
     std::string path = options.storePath.empty() ? defaultStorePath(options.game) : options.storePath;
     std::string notice;
-    store_ = Store::open(path, &notice);
+    store_ = Store::open(path, &notice);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
-    if (!store_) {
-        std::cerr << "the settings store cannot be opened; progress will not be kept this time\n";
-        auto tmp = std::filesystem::temp_directory_path() / ("taptower-fallback-" + std::to_string(SDL_GetTicks64()) + ".db");
-        store_ = Store::open(tmp.string(), &notice);
-    }
-    audio_ = std::make_unique<Audio>(resources_);
+    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder()
+                                  : options.cacheDir == "none" ? std::filesystem::path()
+                                                               : std::filesystem::path(options.cacheDir);
+    audio_ = std::make_unique<Audio>(resources_, cache);
+    // Only headless runs (scripts, tests) read the play log; a player's session keeps none.
+    audio_->keepPlayLog(options.headless);
     ads_ = makeAdService(options.ads, houseCardText(options.game, device_.language()));
 }
 

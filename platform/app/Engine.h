@@ -33,6 +33,9 @@ namespace eng {
 struct EngineOptions {
     std::string contentDir = TT_CONTENT_DIR;
     std::string storePath;  // empty: the user's data folder for the game
+    // Where rendered sounds are kept between runs. Empty: the user's cache folder for the
+    // game; "none": nowhere (every start renders them).
+    std::string cacheDir;
     GameInfo game;
     bool headless = false;
     std::optional<Language> language;

@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/audio/ClipCache.h"
 #include "platform/content/Resources.h"
 
 #include <SDL.h>
@@ -53,9 +54,10 @@ std::vector<uint8_t> wavImage(const Clip& clip) {
 
 }  // namespace
 
-Audio::Audio(Resources& resources) : resources_(resources) {
+Audio::Audio(Resources& resources, std::filesystem::path cacheFolder)
+    : resources_(resources), cacheFolder_(std::move(cacheFolder)) {
     // The app decides whether there is audio at all by initialising SDL's audio (headless it
-    // picks the dummy driver); without it every sound is silent but still logged.
+    // does not); without it every sound is silent but still logged.
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
         std::cerr << "audio: cannot open the mixer (" << Mix_GetError() << "); sound is off\n";
@@ -130,10 +132,16 @@ std::shared_ptr<Clip> Audio::loadClip(const std::string& resourcePath) {
     }
     auto clip = std::make_shared<Clip>();
     clip->name = resourcePath;
-    std::string error;
-    if (!synthesizeClip(*text, kRate, *clip, error)) {
-        resources_.reportOnce(file->string(), error);
-        return nullptr;
+    // The clip is ready when this returns, from the cache when an earlier run rendered the
+    // same text, else rendered now and kept for the next run.
+    ClipCache cache(cacheFolder_);
+    if (!cache.load(*text, kRate, *clip)) {
+        std::string error;
+        if (!synthesizeClip(*text, kRate, *clip, error)) {
+            resources_.reportOnce(file->string(), error);
+            return nullptr;
+        }
+        cache.store(*text, *clip);
     }
     makeChunk(*clip);
     clips_.emplace(resourcePath, clip);
@@ -187,7 +195,7 @@ void AudioPlayer::stop() {
 
 void AudioPlayer::playOneShot(const std::shared_ptr<Clip>& clip, float volumeScale, int logChannel) {
     if (!audio_ || !clip) return;
-    audio_->logPlay(Audio::keyOf(clip->name), logChannel);
+    audio_->logPlay(Audio::keyOf(clip->name), logChannel, std::clamp(volumeScale, 0.0f, 1.0f));
     if (!audio_->opened_ || !clip->chunk) return;
     int channel = Mix_GroupAvailable(kOneShotGroup);
     // Every one-shot channel busy: the oldest one-shot has been heard the longest.

@@ -4,6 +4,7 @@
 // a loop flag, play/stop, and play-once that overlaps whatever is playing.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +25,9 @@ struct Clip {
 };
 
 struct PlayRecord {
-    std::string key;   // clip name without "Sounds/"
-    int channel;       // the channel number the caller gave (for tests), -1 when none
+    std::string key;    // clip name without "Sounds/"
+    int channel;        // the channel number the caller gave (for tests), -1 when none
+    float volume = 1;   // the level the clip was played at, 0..1, before the master volume
 };
 
 class AudioPlayer {
@@ -54,9 +56,10 @@ private:
 
 class Audio {
 public:
-    // Opens the mixer. With no device (headless), SDL's dummy driver is used; every play is
-    // still logged.
-    explicit Audio(Resources& resources);
+    // Opens the mixer when SDL's audio is initialised; without it (headless) nothing is heard
+    // and every play is still logged. Rendered clips are kept in cacheFolder between runs
+    // (none kept when it is empty).
+    explicit Audio(Resources& resources, std::filesystem::path cacheFolder = {});
     ~Audio();
 
     // Loads "Sounds/xxx" from content; null when there is no such sound or it does not parse
@@ -75,15 +78,25 @@ public:
     void setMasterVolume(float v);   // 0..1
     float masterVolume() const { return volume_; }
 
+    // The play log is for scripts and tests; a session that nobody reads it in keeps none, or
+    // it would grow with every blow.
+    void keepPlayLog(bool keep) {
+        keepLog_ = keep;
+        if (!keep) log_.clear();
+    }
     const std::vector<PlayRecord>& playLog() const { return log_; }
     void clearLog() { log_.clear(); }
-    void logPlay(const std::string& key, int channel) { log_.push_back({key, channel}); }
+    void logPlay(const std::string& key, int channel, float volume = 1.0f) {
+        if (keepLog_) log_.push_back({key, channel, volume});
+    }
     bool opened() const { return opened_; }
 
 private:
     friend class AudioPlayer;
     Resources& resources_;
+    std::filesystem::path cacheFolder_;
     bool opened_ = false;
+    bool keepLog_ = true;
     float volume_ = 1.0f;
     std::vector<std::unique_ptr<AudioPlayer>> players_;
     std::vector<PlayRecord> log_;
@@ -103,5 +116,8 @@ private:
 // Renders a sound description (the text of a content/Sounds/*.json file) to a clip.
 // Returns false and sets error on a malformed description.
 bool synthesizeClip(const std::string& text, int rate, Clip& out, std::string& error);
+// Changes whenever the synthesiser renders the same description differently, so that clips
+// cached by an older build are refused.
+uint32_t synthesizerVersion();
 
 }  // namespace eng

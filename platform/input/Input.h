@@ -1,6 +1,7 @@
 #pragma once
 // Pointer (mouse or touch) and the few keys the game reads.
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/input/Keys.h"
@@ -22,9 +23,16 @@ public:
         held_ = true;
         pos_ = at;
         pendingPress_ = at;
+        heldHit_.reset();
     }
-    void move(Vec2 at) { pos_ = at; }
-    void release() { held_ = false; }
+    void move(Vec2 at) {
+        pos_ = at;
+        heldHit_.reset();
+    }
+    void release() {
+        held_ = false;
+        heldHit_.reset();
+    }
     void setKey(Key k, bool down) { keys_[static_cast<int>(k)] = down; }
     // The press since the last frame, once.
     std::optional<Vec2> takePress() {
@@ -33,17 +41,34 @@ public:
         return p;
     }
 
+    // The topmost object under the held pointer (null when nothing is held or hit there). It
+    // is worked out once per frame of `world` and shared by everyone who asks in that frame,
+    // so a crowd of objects asking whether the finger is on them costs one hit test, not one
+    // each. An object removed since answers null.
+    Object* heldTarget(const World& world, const View& view);
+
 private:
+    struct HeldHit {
+        const World* world;
+        uint64_t frame;
+        ObjRef hit;
+    };
     bool held_ = false;
     Vec2 pos_;
     std::optional<Vec2> pendingPress_;
+    std::optional<HeldHit> heldHit_;
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
 };
 
 // The topmost active object whose hit area contains the screen point: canvas objects above the
-// world, then higher draw order, then nearer (smaller z), then later in scene order.
+// world, then higher draw order, then nearer (smaller z), then later in scene order. Only what
+// lies on the screen can be pressed: a point off it, or the part of a hit area off it (or, on
+// the canvas, outside the canvas), hits nothing.
 Object* hitAt(const World& world, const View& view, Vec2 screen);
 // The screen rectangle of an object's hit area (x, y top left, w, h), or false without one.
 bool hitRect(const Object& o, const View& view, float out[4]);
+// The part of the hit area a finger can reach, as above; false when there is none (no hit
+// area, or all of it off screen).
+bool pressableRect(const Object& o, const View& view, float out[4]);
 
 }  // namespace eng

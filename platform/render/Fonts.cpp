@@ -201,6 +201,25 @@ bool noLineEnd(char32_t c) {
 // Text set in words: breaks go at spaces.
 bool wordChar(char32_t c) { return c > 0x20 && c < 0x2E80; }
 
+// How many code points of the paragraph from pos fit in widthPx. Only a window of the text is
+// measured, grown while the line does not end inside it, so a line costs about its own
+// length however long the text goes on after it. guess carries the last line's length over.
+size_t fitting(TTF_Font* font, const std::string& para, const std::vector<size_t>& at, size_t pos, int widthPx,
+               size_t& guess) {
+    const size_t n = at.size() - 1;
+    for (size_t window = std::max<size_t>(guess, 16);; window *= 2) {
+        const size_t end = std::min(n, pos + window);
+        const std::string piece = para.substr(at[pos], at[end] - at[pos]);
+        int extent = 0, count = 0;
+        TTF_MeasureUTF8(font, piece.c_str(), widthPx, &extent, &count);
+        const size_t fit = size_t(std::max(count, 0));
+        if (fit < end - pos || end == n) {
+            guess = 2 * fit + 16;
+            return fit;
+        }
+    }
+}
+
 }  // namespace
 
 std::string Fonts::wrap(TTF_Font* font, const std::string& utf8, int widthPx) {
@@ -220,17 +239,14 @@ std::string Fonts::wrap(TTF_Font* font, const std::string& utf8, int widthPx) {
             cps += cp;
         }
         at.push_back(para.size());
-        size_t n = cps.size(), pos = 0;
+        size_t n = cps.size(), pos = 0, guess = 0;
         bool firstLine = true;
         while (pos < n || firstLine) {
             if (!firstLine) out += '\n';
             firstLine = false;
-            int extent = 0, count = 0;
-            std::string rest = para.substr(at[pos]);
-            TTF_MeasureUTF8(font, rest.c_str(), widthPx, &extent, &count);
-            size_t brk = pos + std::max<size_t>(1, size_t(std::max(count, 0)));
+            size_t brk = pos + std::max<size_t>(1, fitting(font, para, at, pos, widthPx, guess));
             if (brk >= n) {
-                out += rest;
+                out.append(para, at[pos], std::string::npos);
                 break;
             }
             size_t next = brk;

@@ -87,8 +87,18 @@ struct Tex {
     SDL_Texture* tex = nullptr;  // null: nothing visible
     int w = 0, h = 0;            // the whole image
     SDL_Rect ink{0, 0, 0, 0};    // the part the texture holds
+    bool opaque = false;         // every pixel it holds is fully opaque
     uint64_t used = 0;
 };
+
+bool allOpaque(const uint32_t* px, SDL_Rect r, int pitchPixels) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* row = px + size_t(y) * pitchPixels;
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
 // The smallest rectangle holding every pixel that is not fully transparent.
 SDL_Rect inkRect(const uint32_t* px, int w, int h, int pitchPixels) {
@@ -195,6 +205,7 @@ struct Renderer::Impl {
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, out.ink.w, out.ink.h);
         if (!t) return false;
         SDL_UpdateTexture(t, nullptr, px + size_t(out.ink.y) * pitchPixels + out.ink.x, pitchPixels * 4);
+        out.opaque = allOpaque(px, out.ink, pitchPixels);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         out.tex = t;
@@ -288,6 +299,11 @@ struct Renderer::Impl {
         }
         SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t->tex, c.a);
+        // Blending an opaque copy gives the very pixels a plain copy does, at several times the
+        // cost. A turned copy keeps blending for the corners its rotation uncovers.
+        const bool plain = t->opaque && c.a == 255 && !rotated;
+        SDL_SetTextureBlendMode(t->tex, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (plain) ++stats.opaqueCopies;
         if (exact && !rotated) {
             SDL_RenderCopy(r, t->tex, nullptr, &ink);
         } else {

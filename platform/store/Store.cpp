@@ -72,6 +72,27 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// SQLite reads a name that begins with "file:" as a URI with options of its own, and
+// ":memory:" as no file at all; handing a relative path over from "./" keeps a store path a
+// plain path, whatever the player's command line says.
+std::string sqliteName(const std::string& path) { return !path.empty() && path[0] == '/' ? path : "./" + path; }
+
+// A connection with the settings every look at the store uses; null (and why) on failure.
+sqlite3* connect(const std::string& path, int flags, std::string* why) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(sqliteName(path).c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Nothing else should hold the file; a short wait rides out a stray reader without
+    // stalling a save for seconds.
+    sqlite3_busy_timeout(db, 200);
+    return db;
+}
+
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // Moves the unreadable file and its journal files to `<path>.corrupt-<stamp>[-n]`. The
@@ -113,50 +134,66 @@ bool moveAside(const std::string& path, std::string* aside, std::string* why) {
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice) {
-    auto say = [notice](std::string text) {
-        if (notice) *notice = std::move(text);
-    };
-    say("");
-
     std::unique_ptr<Store> store(new Store());
     store->path_ = path;
+    std::string said;
+    if (!store->openOnDisk(&said)) {
+        // A fallback file would be a name others can predict and the next session would load
+        // it again; a session without a file keeps nothing anywhere.
+        store->openInMemory();
+        said += " Progress is kept in memory for this session only and will not be saved.";
+    }
+    if (notice) *notice = said;
+    return store;
+}
 
-    const fs::path parent = fs::path(path).parent_path();
+bool Store::openOnDisk(std::string* notice) {
+    const fs::path parent = fs::path(path_).parent_path();
     std::error_code ec;
     if (!parent.empty() && !fs::exists(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            say("Cannot create the folder " + parent.string() + " for the settings store: " +
-                ec.message());
-            return nullptr;
+            *notice = "Cannot create the folder " + parent.string() + " for the settings store: " +
+                      ec.message() + ".";
+            return false;
         }
     }
 
     std::string why;
-    Opened result = store->openFile(&why);
-    if (result == Opened::Ok) return store;
-    store->closeFile(true);
+    const Opened result = openFile(&why);
+    if (result == Opened::Ok) return true;
+    closeFile(true);
     if (result == Opened::Failed) {
-        say("Cannot open the settings store " + path + ": " + why);
-        return nullptr;
+        *notice = "Cannot open the settings store " + path_ + ": " + why + ".";
+        return false;
     }
 
     std::string aside, moveWhy;
-    if (!moveAside(path, &aside, &moveWhy)) {
-        say("The settings store " + path + " cannot be read (" + why +
-            ") and could not be moved aside: " + moveWhy + ". No new store was started.");
-        return nullptr;
+    if (!moveAside(path_, &aside, &moveWhy)) {
+        *notice = "The settings store " + path_ + " cannot be read (" + why +
+                  ") and could not be moved aside: " + moveWhy + ".";
+        return false;
     }
-    const std::string moved = "The settings store " + path + " could not be read (" + why +
-                              "). It was moved to " + aside + " and a new, empty store was started.";
+    *notice = "The settings store " + path_ + " could not be read (" + why + "). It was moved to " +
+              aside + " and a new, empty store was started.";
     std::string freshWhy;
-    if (store->openFile(&freshWhy) != Opened::Ok) {
-        store->closeFile(false);
-        say(moved + " The new store could not be created either: " + freshWhy);
-        return nullptr;
+    if (openFile(&freshWhy) != Opened::Ok) {
+        closeFile(false);
+        *notice += " The new store could not be created either: " + freshWhy + ".";
+        return false;
     }
-    say(moved);
-    return store;
+    return true;
+}
+
+void Store::openInMemory() {
+    closeFile(false);
+    inMemory_ = true;
+    std::string why;
+    db_ = connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, &why);
+    if (db_ && configure(&why) == Opened::Ok && prepareStatements(db_, true, &why) == Opened::Ok) return;
+    // Only a lack of memory gets here. The values still answer; every flush reports failure.
+    std::cerr << "store: not even a store in memory can be had: " << why << "\n";
+    closeFile(false);
 }
 
 Store::~Store() { closeFile(false); }
@@ -179,32 +216,45 @@ void Store::closeFile(bool keepJournal) {
     wipe_ = false;
 }
 
+Store::Opened Store::failure(sqlite3* db, int rc, std::string* why) {
+    *why = sqlite3_errmsg(db);
+    return isUnreadable(rc) ? Opened::Unreadable : Opened::Failed;
+}
+
 Store::Opened Store::openFile(std::string* why) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return Opened::Failed;
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    // Nothing else should hold the file; a short wait rides out a stray reader without
-    // stalling a save for seconds.
-    sqlite3_busy_timeout(db_, 200);
-
-    auto fail = [&](int code) {
-        *why = sqlite3_errmsg(db_);
-        return isUnreadable(code) ? Opened::Unreadable : Opened::Failed;
-    };
-    auto exec = [&](const char* sql) {
-        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    };
-
     // Look before writing anything, so an unreadable file is moved aside as it was found.
+    bool judged = false;
+    if (nameTaken(path_)) {
+        const Opened verdict = judgeReadOnly(&judged, why);
+        if (judged && verdict != Opened::Ok) return verdict;
+    }
+    db_ = connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (!db_) return Opened::Failed;
+    Opened result = judged ? Opened::Ok : judge(db_, why);
+    if (result == Opened::Ok) result = configure(why);
+    if (result == Opened::Ok) result = prepareStatements(db_, true, why);
+    if (result == Opened::Ok) result = loadRows(why);
+    return result;
+}
+
+// A connection that cannot write judges the file as found. A few files cannot be read at all
+// without a write (a journal left by a crash is rolled back first); those are left to the
+// store's own connection, where that recovery is SQLite's and comes before anything of ours.
+Store::Opened Store::judgeReadOnly(bool* judged, std::string* why) {
+    sqlite3* db = connect(path_, SQLITE_OPEN_READONLY, why);
+    if (!db) return Opened::Failed;
+    const Opened verdict = judge(db, why);
+    sqlite3_close_v2(db);
+    *judged = verdict != Opened::Failed;
+    return verdict;
+}
+
+Store::Opened Store::judge(sqlite3* db, std::string* why) {
     {
-        Query check(db_, "PRAGMA integrity_check(1)");
-        if (check.prepared() != SQLITE_OK) return fail(check.prepared());
-        rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail(rc);
+        Query check(db, "PRAGMA integrity_check(1)");
+        if (check.prepared() != SQLITE_OK) return failure(db, check.prepared(), why);
+        const int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return failure(db, rc, why);
         const std::string verdict = columnText(check.get(), 0);
         if (verdict != "ok") {
             *why = "damaged database: " + verdict;
@@ -214,86 +264,106 @@ Store::Opened Store::openFile(std::string* why) {
 
     bool haveTable = false;
     {
-        Query schema(db_,
+        Query schema(db,
                      "SELECT name, type FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' "
                      "ESCAPE '\\'");
-        if (schema.prepared() != SQLITE_OK) return fail(schema.prepared());
+        if (schema.prepared() != SQLITE_OK) return failure(db, schema.prepared(), why);
         bool others = false;
+        int rc;
         while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
             const std::string name = columnText(schema.get(), 0);
             const std::string type = columnText(schema.get(), 1);
             if (name == "kv" && type == "table") haveTable = true;
             else if (name == "kv" || type == "table" || type == "view") others = true;
         }
-        if (rc != SQLITE_DONE) return fail(rc);
+        if (rc != SQLITE_DONE) return failure(db, rc, why);
         if (!haveTable && others) {
             *why = "a database without a settings table";
             return Opened::Unreadable;
         }
     }
-    if (haveTable) {
-        Query columns(db_, "PRAGMA table_info(kv)");
-        if (columns.prepared() != SQLITE_OK) return fail(columns.prepared());
-        bool key = false, value = false;
-        while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-            const std::string name = columnText(columns.get(), 1);
-            if (name == "key") key = true;
-            if (name == "value") value = keepsValuesAsGiven(columnText(columns.get(), 2));
-        }
-        if (rc != SQLITE_DONE) return fail(rc);
-        if (!key || !value) {
-            *why = "its settings table has an unusable layout";
-            return Opened::Unreadable;
-        }
-    }
+    // No table yet: the store makes its own.
+    if (!haveTable) return Opened::Ok;
 
-    // WAL: a commit is one append and one fsync, and a kill mid-write leaves the last commit.
-    {
+    Query columns(db, "PRAGMA table_info(kv)");
+    if (columns.prepared() != SQLITE_OK) return failure(db, columns.prepared(), why);
+    bool key = false, value = false;
+    int rc;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const std::string name = columnText(columns.get(), 1);
+        if (name == "key") key = true;
+        if (name == "value") value = keepsValuesAsGiven(columnText(columns.get(), 2));
+    }
+    if (rc != SQLITE_DONE) return failure(db, rc, why);
+    if (!key || !value) {
+        *why = "its settings table has an unusable layout";
+        return Opened::Unreadable;
+    }
+    return prepareStatements(db, false, why);
+}
+
+Store::Opened Store::configure(std::string* why) {
+    if (!inMemory_) {
+        // WAL: a commit is one append and one fsync, and a kill mid-write leaves the last commit.
         Query mode(db_, "PRAGMA journal_mode=WAL");
-        if (mode.prepared() != SQLITE_OK) return fail(mode.prepared());
-        rc = sqlite3_step(mode.get());
-        if (rc != SQLITE_ROW) return fail(rc);
+        if (mode.prepared() != SQLITE_OK) return failure(db_, mode.prepared(), why);
+        const int rc = sqlite3_step(mode.get());
+        if (rc != SQLITE_ROW) return failure(db_, rc, why);
         const std::string got = columnText(mode.get(), 0);
         if (got != "wal")
             std::cerr << "store: " << path_ << " stays in journal mode " << got
                       << " (write-ahead log unavailable)\n";
+        const int sync = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (sync != SQLITE_OK) return failure(db_, sync, why);
     }
-    if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
-    if (!haveTable &&
-        (rc = exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) !=
-            SQLITE_OK)
-        return fail(rc);
+    const int rc = sqlite3_exec(db_,
+                                "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) "
+                                "WITHOUT ROWID",
+                                nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Opened::Ok : failure(db_, rc, why);
+}
 
+// The statements of every flush. Judging a file compiles them once and lets them go: a
+// settings table they cannot work on (no unique key, say) makes the file unusable as a store.
+Store::Opened Store::prepareStatements(sqlite3* db, bool keep, std::string* why) {
     struct Prepared {
-        sqlite3_stmt** stmt;
+        sqlite3_stmt* Store::*stmt;
         const char* sql;
     };
-    const Prepared statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-        {&upsert_,
+    static const Prepared statements[] = {
+        {&Store::begin_, "BEGIN IMMEDIATE"},
+        {&Store::commit_, "COMMIT"},
+        {&Store::rollback_, "ROLLBACK"},
+        {&Store::upsert_,
          "INSERT INTO kv(key, value) VALUES(?1, ?2) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-        {&erase_, "DELETE FROM kv WHERE key = ?1"},
+        {&Store::erase_, "DELETE FROM kv WHERE key = ?1"},
         // Rows the store cannot show (another kind of value, no key) would otherwise outlive
         // deleteAll, since no key in memory names them.
-        {&eraseForeign_,
+        {&Store::eraseForeign_,
          "DELETE FROM kv WHERE key IS NULL OR typeof(key) <> 'text' "
          "OR typeof(value) NOT IN ('integer', 'text')"},
     };
     for (const Prepared& p : statements) {
-        rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db, p.sql, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
         if (rc != SQLITE_OK) {
-            // A settings table we cannot write to (no unique key, say) is unusable as a store.
-            *why = std::string("its settings table cannot be used: ") + sqlite3_errmsg(db_);
+            *why = std::string("its settings table cannot be used: ") + sqlite3_errmsg(db);
             return (rc & 0xff) == SQLITE_ERROR || isUnreadable(rc) ? Opened::Unreadable
                                                                     : Opened::Failed;
         }
+        if (keep)
+            this->*p.stmt = stmt;
+        else
+            sqlite3_finalize(stmt);
     }
+    return Opened::Ok;
+}
 
+Store::Opened Store::loadRows(std::string* why) {
     Query rows(db_, "SELECT key, value FROM kv");
-    if (rows.prepared() != SQLITE_OK) return fail(rows.prepared());
+    if (rows.prepared() != SQLITE_OK) return failure(db_, rows.prepared(), why);
+    int rc;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) continue;
         Value value;
@@ -309,7 +379,7 @@ Store::Opened Store::openFile(std::string* why) {
         }
         entries_.emplace_hint(entries_.end(), columnText(rows.get(), 0), Entry{value, value, false});
     }
-    if (rc != SQLITE_DONE) return fail(rc);
+    if (rc != SQLITE_DONE) return failure(db_, rc, why);
     size_ = entries_.size();
     return Opened::Ok;
 }
@@ -371,7 +441,8 @@ void Store::deleteAll() {
 bool Store::flush() {
     if (dirty_.empty() && !wipe_) return true;
     std::string why;
-    if (!writeChanges(&why)) {
+    flushed_ = writeChanges(&why);
+    if (!flushed_) {
         std::cerr << "store: saving " << path_ << " failed: " << why
                   << " (the changes stay in memory for the next flush)\n";
         return false;
@@ -414,6 +485,10 @@ int Store::bindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value& 
 }
 
 bool Store::writeChanges(std::string* why) {
+    if (!db_) {
+        *why = "the store has no database";
+        return false;
+    }
     if (step(begin_, why) != SQLITE_DONE) return false;
 
     bool ok = !wipe_ || step(eraseForeign_, why) == SQLITE_DONE;

@@ -24,8 +24,10 @@ public:
     // Opens or creates the store at path. A file that is not a readable database is renamed
     // aside (its new name carries the time) and a fresh store is started; `notice` then
     // receives a message that says where the old file went (and is left empty otherwise).
-    // Returns null when no store can be had: the file is locked or unreadable for a reason
-    // other than its contents, or even a fresh file cannot be created (notice says why).
+    // When no file can be had (locked, unreadable for a reason other than its contents, or
+    // not even a fresh one can be created) the store lives in memory for this session only:
+    // it answers and flushes as any other, nothing of it reaches a shared place, and notice
+    // says why. Never null.
     static std::unique_ptr<Store> open(const std::string& path, std::string* notice);
     // Closes without flushing: what was not flushed is lost, as when the game is closed.
     ~Store();
@@ -45,6 +47,12 @@ public:
     // Writes the changes since the last flush as one transaction. False (with a message on
     // stderr) when the write failed; the in-memory values are kept so a later flush retries.
     bool flush();
+
+    // False while what is flushed does not reach the disk: always for a store in memory, and
+    // for a file from a failed flush until one gets through. The game polls it to tell the
+    // player.
+    bool persisting() const { return !inMemory_ && flushed_; }
+    bool inMemory() const { return inMemory_; }
 
     const std::string& path() const { return path_; }
     size_t size() const { return size_; }
@@ -69,6 +77,8 @@ private:
     std::vector<Slot> dirty_;  // entries whose value may differ from saved
     size_t size_ = 0;                       // entries with a value
     bool wipe_ = false;                     // deleteAll since the last flush
+    bool inMemory_ = false;
+    bool flushed_ = true;                   // the last flush that wrote anything succeeded
 
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
@@ -78,7 +88,15 @@ private:
     sqlite3_stmt* eraseForeign_ = nullptr;
 
     enum class Opened { Ok, Unreadable, Failed };
+    bool openOnDisk(std::string* notice);
+    void openInMemory();
     Opened openFile(std::string* why);
+    Opened judgeReadOnly(bool* judged, std::string* why);
+    Opened judge(sqlite3* db, std::string* why);
+    Opened configure(std::string* why);
+    Opened prepareStatements(sqlite3* db, bool keep, std::string* why);
+    Opened loadRows(std::string* why);
+    static Opened failure(sqlite3* db, int rc, std::string* why);
     void closeFile(bool keepJournal);
     void put(const std::string& key, Value value);
     void list(Slot slot);

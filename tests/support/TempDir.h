@@ -30,11 +30,12 @@ public:
     }
 
     // A headless engine's options over this folder: content in content/, the store in s.db,
-    // English, random numbers seeded.
+    // rendered sounds kept in cache/, English, random numbers seeded.
     eng::EngineOptions engineOptions(eng::Language language = eng::Language::English) const {
         eng::EngineOptions o;
         o.contentDir = (path_ / "content").string();
         o.storePath = (path_ / "s.db").string();
+        o.cacheDir = (path_ / "cache").string();
         o.headless = true;
         o.language = language;
         o.seed = 1;

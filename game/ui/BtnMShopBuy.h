@@ -1,0 +1,45 @@
+#pragma once
+// A buy button of the shop: one purchase of a growth value per tap, or as many as the gold
+// pays for. Every purchase doubles that value's price.
+#include <cstdint>
+#include <string>
+
+#include "platform/content/Registry.h"
+#include "platform/scene/Behaviour.h"
+
+namespace game {
+
+class MainMgr;
+class Player;
+
+class BtnMShopBuy : public eng::Behaviour {
+public:
+    static void describe(eng::Describe<BtnMShopBuy>& d);
+
+    std::string kind;  // "hp", "str", "def", "speed" or "luck"
+    bool is_all = false;
+
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onTap() override;
+
+private:
+    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Player> player;
+    int all_timer = 0;
+
+    // The price and growth value of this button's statistic; both null for an unknown kind.
+    struct Stat {
+        int64_t* price = nullptr;
+        int64_t* param = nullptr;
+    };
+    Stat stat() const;
+    int64_t GetPrice(const MainMgr& m) const;
+    int64_t GetParam(const MainMgr& m) const;
+    void SetBuyParam();
+    // Brings the please-wait sign into view (x 0) or out of it (x 100).
+    static void moveWaitSign(float x);
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/ui/MItemItem.h"
+
+#include "game/hub/MainMgr.h"
+#include "platform/app/Engine.h"
+
+namespace game {
+
+TT_BEHAVIOUR(MItemItem);
+
+void MItemItem::describe(eng::Describe<MItemItem>& d) {
+    d.field("item_id", &MItemItem::item_id).field("mainMgr", &MItemItem::mainMgr);
+}
+
+int MItemItem::held() const {
+    const MainMgr* m = mainMgr.get();
+    if (!m || item_id < 0 || item_id >= static_cast<int>(m->num_item.size())) return 0;
+    return m->num_item[item_id];
+}
+
+void MItemItem::start() {
+    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    if (eng::Object* o = gameObject(); o->sprite) o->sprite->enabled = held() > 0;
+}
+
+// An empty cell still takes the tap, so it does not fall through to the stage below.
+void MItemItem::onTap() {
+    if (held() <= 0) return;
+    if (MainMgr* m = mainMgr.get()) m->MItemSelect(item_id, gameObject()->worldPosition());
+}
+
+}  // namespace game
