@@ -47,7 +47,7 @@ std::string usage(const std::string& program) {
            "  --store PATH            the settings store file (default: the user's data folder)\n"
            "  --content DIR           the content folder (default: the one built or installed with the game)\n"
            "  --cache DIR|none        where rendered sounds are kept between runs (default: the user's\n"
-           "                          cache folder, $XDG_CACHE_HOME/taptower or ~/.cache/taptower)\n"
+           "                          cache folder for the game, under $XDG_CACHE_HOME or ~/.cache)\n"
            "  --lang en|ja            display language (default: the system's preferred language)\n"
            "  --platform android|ios|other   the platform the game is told it runs on (default: other)\n"
            "  --seed N                seed of every random generator (default: from the clock)\n"

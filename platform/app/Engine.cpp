@@ -56,7 +56,7 @@ Engine::Engine(const EngineOptions& options)
     std::string notice;
     store_ = Store::open(path, &notice);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
-    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder()
+    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder(options.game.dataOrg)
                                   : options.cacheDir == "none" ? std::filesystem::path()
                                                                : std::filesystem::path(options.cacheDir);
     audio_ = std::make_unique<Audio>(resources_, cache);

@@ -13,7 +13,8 @@ struct GameInfo {
     std::string name;         // the house card's title
     std::string windowTitle;
     // Where the store lives by default: the user's data folder for this organisation and
-    // application (SDL's preference path).
+    // application (SDL's preference path). The organisation's name also names the folder of
+    // the sound cache in the user's cache folder.
     std::string dataOrg;
     std::string dataApp;
     std::string firstScene;   // the scene a window opens on
