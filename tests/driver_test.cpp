@@ -560,6 +560,8 @@ expect @DrvAsk[answer=1]:DrvAsk.answer == 1
 set @DrvProbe:DrvProbe.count 6
 expect DrvProbe.count == 6
 expect label:@DrvLink == Visit
+set DrvProbe.text @DrvLink
+expect DrvProbe.text == Canvas/Link
 set label:@DrvLink Gone
 expect label:Canvas/Link == Gone
 expect visible:@DrvProbe/Sub.Dot == 1
@@ -572,7 +574,7 @@ release
 expect Canvas/Front:DrvButton.taps == 3
 )");
     EXPECT_EQ(r.failed, 0) << r.out;
-    EXPECT_EQ(r.passed, 22) << r.out;
+    EXPECT_EQ(r.passed, 23) << r.out;
     EXPECT_EQ(r.errors, 0) << r.err;
 
     // A malformed form or an unknown class or field is a line that cannot run, not a miss.

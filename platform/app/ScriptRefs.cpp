@@ -237,10 +237,11 @@ bool writeField(Engine& engine, const std::string& ref, const std::string& value
     FieldRef fr;
     BoundField bf;
     if (!parseFieldRef(ref, fr, err) || !bindField(engine, fr, bf, err)) return false;
-    World& world = engine.world();
-    RefResolver resolve = [&world](const std::string& p) {
-        Object* o = world.findPath(p, true);
-        return o ? o : world.find(p);
+    RefResolver resolve = [&engine](const std::string& p) -> Object* {
+        Object* o = nullptr;
+        std::string unused;
+        if (!findScriptObject(engine, p, true, o, unused)) return nullptr;
+        return o ? o : engine.world().find(p);
     };
     const FieldInfo& f = *bf.field;
     bool element = firstStepIsElement(fr, bf);
