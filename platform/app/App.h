@@ -17,7 +17,7 @@ struct AppOptions {
     EngineOptions engine;  // engine.game: what the game says of itself
     std::string script;
     std::string screenshot;
-    int width = 360;   // headless drawable size; the window starts at twice this
+    int width = 360;   // headless drawable size; the window starts at one and a half times this
     int height = 640;
 };
 
