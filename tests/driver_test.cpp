@@ -135,7 +135,7 @@ const char* kScene = R"({
                         "name": "probe", "list": [1, 2, 3], "text": "Canvas/Title",
                         "recs": [ { "hp": 1, "tag": "x" }, { "hp": 2, "tag": "b" } ] } ],
       "children": [
-        { "name": "Sub.Dot", "pos": [1, 2, 3], "scale": [2, 3], "sprite": { "image": "", "color": [1, 1, 1, 0.5] } },
+        { "name": "Sub.Dot", "pos": [1, 2, 3], "scale": [2, 3], "sprite": { "image": "Sprites/Dot", "color": [1, 1, 1, 0.5] } },
         { "name": "Hidden", "active": false, "sprite": { "image": "" },
           "behaviours": [ { "class": "DrvProbe", "count": 9 } ] }
       ] },
@@ -293,6 +293,11 @@ TEST_F(DriverTest, EveryRefFormReads) {
         {"scale:Root/Sub.Dot.x", "2"},
         {"scale:Root/Sub.Dot.y", "3"},
         {"alpha:Root/Sub.Dot", "0.5"},
+        {"image:Root/Sub.Dot", "Sprites/Dot"},
+        {"image:Root/Hidden", ""},
+        {"image:Canvas/Title", ""},  // no sprite at all
+        {"Root/Sub.Dot:sprite.color[3]", "0.5"},
+        {"Canvas/Title:label.align", "left"},
         {"scene", "T"},
         {"volume", "1"},
     };
@@ -334,6 +339,8 @@ set visible:Root/Sub.Dot 0
 set pos:Root/Sub.Dot.x 0
 set scale:Root/Sub.Dot.y 0.25
 set alpha:Root/Sub.Dot 1
+set image:Root/Hidden Sprites/Other
+set Canvas/Title:label.size 20
 set volume 0.25
 set DrvProbe.list "[9, 8]"
 expect DrvProbe.count == 7
@@ -351,6 +358,8 @@ expect visible:Root/Sub.Dot == 0
 expect pos:Root/Sub.Dot.x == 0
 expect scale:Root/Sub.Dot.y == 0.25
 expect alpha:Root/Sub.Dot == 1
+expect image:Root/Hidden == Sprites/Other
+expect Canvas/Title:label.size == 20
 expect volume == 0.25
 expect DrvProbe.list == [9,8]
 expect DrvProbe.speed == 0.1
@@ -359,7 +368,7 @@ expect DrvProbe.name != probe
 expect store:absent == ""
 )");
     EXPECT_EQ(r.failed, 0) << r.out;
-    EXPECT_EQ(r.passed, 21) << r.out;
+    EXPECT_EQ(r.passed, 25) << r.out;
     EXPECT_EQ(r.errors, 0) << r.err;
     EXPECT_EQ(r.code, 0);
     auto* probe = at<DrvProbe>("Root");
@@ -370,10 +379,23 @@ expect store:absent == ""
     EXPECT_EQ(app_->engine().store().getInt("k", 0), 42);
 
     // Values that do not fit, and forms that cannot be written.
-    r = run("scene T\nset DrvProbe.count many\nset DrvProbe.flag 2\nset scene T\nset DrvProbe.list[5] 1\nset DrvProbe.count\n");
-    EXPECT_EQ(r.errors, 5) << r.err;
+    r = run("scene T\nset DrvProbe.count many\nset DrvProbe.flag 2\nset scene T\nset DrvProbe.list[5] 1\nset DrvProbe.count\n"
+            "set DrvProbe.count 99999999999\nset DrvProbe.list[0] 2147483648\nset DrvProbe.speed 1e39\n"
+            "set DrvProbe.list \"[[[[1]]]]\"\nset DrvProbe.list \"[1e400]\"\nset alpha:Root/Sub.Dot 1e39\n"
+            "set visible:Canvas/Title 1\nset Root:sprite.image x\nset DrvProbe.count \" 5\"\n"
+            "expect DrvProbe.count == 4\nexpect DrvProbe.list == [1,2,3]\nexpect DrvProbe.speed == 0.1\n");
+    EXPECT_EQ(r.errors, 14) << r.err;
+    EXPECT_EQ(r.passed, 3) << r.out;  // nothing was written, wrapped or rounded
     EXPECT_NE(r.err.find("t.tt:2: set DrvProbe.count:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("t.tt:6: usage: set REF VALUE"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("t.tt:7: set DrvProbe.count: 99999999999 is outside -2147483648 to 2147483647"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("t.tt:11: set DrvProbe.list: the value is not JSON (the number 1e400 is too large"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("t.tt:13: set visible:Canvas/Title: Canvas/Title has no sprite"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("t.tt:14: set Root:sprite.image: Root has no sprite"), std::string::npos) << r.err;
 }
 
 TEST_F(DriverTest, FailedExpectMessageAndExitCodes) {
@@ -560,6 +582,8 @@ expect @DrvAsk[answer=1]:DrvAsk.answer == 1
 set @DrvProbe:DrvProbe.count 6
 expect DrvProbe.count == 6
 expect label:@DrvLink == Visit
+expect @DrvLink:label.text == Visit
+expect image:@DrvProbe/Sub.Dot == Sprites/Dot
 set DrvProbe.text @DrvLink
 expect DrvProbe.text == Canvas/Link
 set label:@DrvLink Gone
@@ -574,7 +598,7 @@ release
 expect Canvas/Front:DrvButton.taps == 3
 )");
     EXPECT_EQ(r.failed, 0) << r.out;
-    EXPECT_EQ(r.passed, 23) << r.out;
+    EXPECT_EQ(r.passed, 25) << r.out;
     EXPECT_EQ(r.errors, 0) << r.err;
 
     // A malformed form or an unknown class or field is a line that cannot run, not a miss.
@@ -664,7 +688,10 @@ expect exists Root/Hidden
     EXPECT_EQ(j["Root"]["DrvProbe"]["recs"][1]["tag"], "b");
     EXPECT_EQ(j["Root/Hidden"]["DrvProbe"]["count"], 9);
     EXPECT_EQ(j["Canvas/Ask"]["DrvAsk"]["answer"], 2);
-    EXPECT_FALSE(j.contains("Canvas/Title"));  // no behaviours
+    // Parts are dumped with the same fields templates and REFs use, behaviours or not.
+    EXPECT_EQ(j["Canvas/Title"]["label"]["text"], "Hello");
+    EXPECT_FALSE(j["Canvas/Title"].contains("sprite"));
+    EXPECT_EQ(j["Root/Sub.Dot"]["sprite"]["color"][3], 0.5);
 }
 
 TEST_F(DriverTest, AdLinesRestartAndScreenshot) {

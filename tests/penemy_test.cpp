@@ -68,6 +68,8 @@ TEST(PEnemyParse, CapitalAIsDroppedBeforeParsing) {
         {"-9223372036854775808", true, INT64_MIN},
         {"9223372036854775808", false, 0}, {"", false, 0}, {"A", false, 0}, {"-", false, 0},
         {"12x", false, 0}, {"1a0", false, 0}, {"1.5", false, 0}, {"1 000", false, 0},
+        // The one whole-number rule of the game, its saves, its scripts and its linter.
+        {"+5", true, 5}, {"A+5", true, 5}, {" 5", false, 0}, {"5\n", false, 0}, {"+-5", false, 0},
     };
     for (const auto& c : cases) {
         int64_t out = 4242;
@@ -163,6 +165,31 @@ TEST_F(PEnemyTest, InitLoadsTheResourceAndReplacesTheOldDocument) {
 
     eng::Engine::runResets();
     EXPECT_TRUE(PEnemy::json.is_null());
+}
+
+TEST_F(PEnemyTest, RepeatedMemberNamesKeepEveryCodeOnItsOwnRecord) {
+    // Members 0 and 2 share a name; code 2 is still the third member and code 3 the fourth.
+    dir.write("content/PEnemy.json", R"({"slime": {"hp": "10"}, "bat": {"hp": "11"},
+                                         "slime": {"hp": "12"}, "ghost": {"hp": "13"}})");
+    PEnemy::init();
+    for (int code = 0; code < 4; ++code) {
+        int64_t hp = 0;
+        ASSERT_TRUE(PEnemy::GetLong(code, "hp", hp)) << code;
+        EXPECT_EQ(hp, 10 + code) << code;
+    }
+    EXPECT_EQ(PEnemy::GetRecord(4), nullptr);
+}
+
+TEST_F(PEnemyTest, TablesTheReaderCannotTakeAreRefusedWithTheirLine) {
+    const std::string cases[] = {"[{\"hp\":\n 1e400}]", "[\n" + std::string(40000, '['), "[{\"hp\": \"10\",\n]"};
+    for (const std::string& text : cases) {
+        errors.str("");
+        dir.write("content/PEnemy.json", text);
+        PEnemy::json = listDoc();
+        PEnemy::init();
+        EXPECT_TRUE(PEnemy::json.is_null());
+        EXPECT_NE(errors.str().find("PEnemy.json:2)"), std::string::npos) << errors.str();
+    }
 }
 
 TEST_F(PEnemyTest, BrokenOrMissingResourceLeavesTheTableEmpty) {

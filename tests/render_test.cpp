@@ -530,7 +530,7 @@ TEST(PictureFormat, ParsesPaletteRowsPivotAndColourForms) {
 
 TEST(PictureFormat, MalformedPicturesSayWhy) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* reason;
     };
     const Case cases[] = {
@@ -550,6 +550,10 @@ TEST(PictureFormat, MalformedPicturesSayWhy) {
         {R"({"palette": {"kk": "#000"}, "rows": ["k"]})", "palette key \"kk\" must be one printable ASCII character"},
         {R"({"ppu": 0, "palette": {}, "rows": ["."]})", "\"ppu\" must be a number above 0"},
         {R"({"ppu": "16", "palette": {}, "rows": ["."]})", "\"ppu\" must be a number above 0"},
+        {R"({"ppu": 1e39, "palette": {}, "rows": ["."]})", "\"ppu\" must be a number above 0"},
+        {R"({"ppu": 1e400, "palette": {}, "rows": ["."]})", "line 1: the number 1e400 is too large to read"},
+        {"{\"palette\": {},\n \"rows\": " + std::string(40000, '[') + "}", "line 2: nests deeper than 256 levels"},
+        {R"({"palette": {"k": "#000", "k": "#fff"}, "rows": ["k"]})", "\"k\" appears twice"},
         {R"({"pivot": [0.5], "palette": {}, "rows": ["."]})", "\"pivot\" must be [x, y]"},
         {R"({"pallete": {}, "rows": ["."]})", "unknown key \"pallete\""},
     };

@@ -74,6 +74,18 @@ struct SceneTest : ::testing::Test {
         dir.write("content/Prefabs/BadClass.json", "{\n\"behaviours\": [\n {\"class\": \"Nobody\"}\n]}");
         dir.write("content/Prefabs/BadField.json", "{\n\"behaviours\": [\n {\"class\": \"Probe\",\n  \"hpp\": 1}\n]}");
         dir.write("content/Prefabs/BadType.json", "{\"behaviours\": [{\"class\": \"Probe\", \"hp\": \"many\"}]}");
+        // The first "hp" on line 2 is fine; the one that does not fit stands on line 4.
+        dir.write("content/Prefabs/BadRange.json",
+                  "{\"children\": [\n {\"behaviours\": [{\"class\": \"Probe\", \"hp\": 1}]},\n"
+                  " {\"behaviours\": [{\"class\": \"Probe\",\n   \"hp\": 4294967297}]}]}");
+        dir.write("content/Prefabs/BadMarks.json",
+                  "{\"behaviours\": [{\"class\": \"Probe\", \"marks\": [\n 1,\n 2.5]}]}");
+        dir.write("content/Prefabs/BadNumber.json", "{\n\"rot\":\n  1e400}");
+        dir.write("content/Prefabs/Deep.json", "{\n\"children\": " + std::string(40000, '[') + "\n");
+        dir.write("content/Prefabs/Twice.json", "{\"name\": \"a\",\n\n \"name\": \"b\"}");
+        dir.write("content/Prefabs/BadPart.json", "{\"sprite\": {\"image\": \"Sprites/X\",\n  \"order\": \"high\"}}");
+        dir.write("content/Prefabs/BadAlign.json", "{\"label\": {\n \"align\": \"middle\"}}");
+        dir.write("content/Prefabs/BadPartKey.json", "{\"hit\": {\"w\": 1,\n \"depth\": 2}}");
         dir.write("secret.json", R"({"name": "Secret"})");
         dir.write("content/Scenes/S.json", R"({"objects": [
           {"name": "A", "tag": "Loot", "children": [{"name": "B", "tag": "Loot"}]},
@@ -192,6 +204,14 @@ TEST_F(SceneTest, BrokenTemplatesAreAbsentAndReportedOnceWithTheLine) {
         {"Prefabs/BadClass", "unknown behaviour \"Nobody\"", "BadClass.json:3"},
         {"Prefabs/BadField", "no field \"hpp\"", "BadField.json:4"},
         {"Prefabs/BadType", "expected an integer", "BadType.json:1"},
+        {"Prefabs/BadRange", "Probe.hp: 4294967297 is outside -2147483648 to 2147483647", "BadRange.json:4"},
+        {"Prefabs/BadMarks", "Probe.marks: [1] expected an integer, got 2.5", "BadMarks.json:3"},
+        {"Prefabs/BadNumber", "the number 1e400 is too large to read", "BadNumber.json:3"},
+        {"Prefabs/Deep", "nests deeper than 256 levels", "Deep.json:2"},
+        {"Prefabs/Twice", "\"name\" appears twice in one object", "Twice.json:3"},
+        {"Prefabs/BadPart", "sprite.order: expected an integer", "BadPart.json:2"},
+        {"Prefabs/BadAlign", "label.align: expected \"left\", \"center\" or \"right\"", "BadAlign.json:2"},
+        {"Prefabs/BadPartKey", "unknown key \"depth\" in \"hit\"", "BadPartKey.json:2"},
     };
     for (auto& c : cases) {
         errors.str("");
@@ -202,6 +222,27 @@ TEST_F(SceneTest, BrokenTemplatesAreAbsentAndReportedOnceWithTheLine) {
         EXPECT_NE(out.find(c.line), std::string::npos) << out;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "reported once: " << out;
     }
+}
+
+TEST_F(SceneTest, ACopyThatWouldMakeTooManyObjectsIsRefused) {
+    // Each level instances the next twice: 2^15 objects at the top.
+    for (int level = 0; level < 15; ++level)
+        dir.write("content/Prefabs/Grow" + std::to_string(level) + ".json",
+                  "{\"children\": [{\"template\": \"Prefabs/Grow" + std::to_string(level + 1) +
+                      "\"}, {\"template\": \"Prefabs/Grow" + std::to_string(level + 1) + "\"}]}");
+    dir.write("content/Prefabs/Grow15.json", "{}");
+    auto objects = [&] {
+        size_t n = 0;
+        world().forEach([&](eng::Object&) { ++n; }, true);
+        return n;
+    };
+    EXPECT_EQ(engine->templates().instantiate("Prefabs/Grow0"), nullptr);
+    EXPECT_EQ(objects(), 0u);
+    EXPECT_NE(errors.str().find("one copy would make more than 10000 objects"), std::string::npos) << errors.str();
+    // One level below the cap still copies whole.
+    eng::Object* ok = engine->templates().instantiate("Prefabs/Grow3");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(engine->templates().load("Prefabs/Grow3")->count(), 8191u);
 }
 
 TEST_F(SceneTest, ResourcePathsStayInsideContent) {

@@ -6,7 +6,6 @@
 // must exist. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +18,9 @@
 
 #include <unistd.h>
 
+#include "game/data/PEnemy.h"
 #include "platform/app/Engine.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Templates.h"
 #include "platform/render/Picture.h"
@@ -50,39 +51,35 @@ std::optional<std::string> readText(const fs::path& p) {
     return ss.str();
 }
 
-// "Prefabs/Stage/House/House01" for <dir>/Prefabs/Stage/House/House01.json.
+// "Prefabs/Stage/House/House01" for <dir>/Prefabs/Stage/House/House01.json. Lexical only: a
+// link that loops must not stop the run.
 std::string resourcePathOf(const fs::path& dir, const fs::path& file) {
-    std::string rel = fs::relative(file, dir).generic_string();
+    std::string rel = file.lexically_relative(dir).generic_string();
     if (rel.size() > 5 && rel.compare(rel.size() - 5, 5, ".json") == 0) rel.resize(rel.size() - 5);
     return rel;
 }
 
-std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
+// Every .json file under dir, sorted; the ones that cannot even be looked at (a link that
+// loops or leads nowhere) go to unreadable instead.
+std::vector<fs::path> jsonFilesUnder(const fs::path& dir, std::vector<fs::path>& unreadable) {
     std::vector<fs::path> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto& e : fs::recursive_directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc))
+            out.push_back(it->path());
+        else if (fileEc || it->is_symlink(fileEc))
+            unreadable.push_back(it->path());
+    }
+    if (ec) unreadable.push_back(dir);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-// The enemy table's integer form: a string or a JSON integer, capital "A"s ignored.
-bool enemyInt(const Json& v, int64_t& out) {
-    std::string text;
-    if (v.is_number_integer())
-        text = v.dump();
-    else if (v.is_string())
-        text = v.get<std::string>();
-    else
-        return false;
-    text.erase(std::remove(text.begin(), text.end(), 'A'), text.end());
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 // One behaviour of a node with the values it ends up with: the class's own defaults, then what
 // the template and its instances set, the last setting winning.
@@ -90,6 +87,7 @@ struct Values {
     const eng::ClassInfo* cls = nullptr;
     std::map<std::string, Json> byName;
     std::map<std::string, std::string> typeOf;
+    std::map<std::string, std::string> origin;  // "file:line" of the values content wrote
 
     bool is(const std::string& className) const {
         for (const eng::ClassInfo* c = cls; c; c = c->base())
@@ -100,19 +98,34 @@ struct Values {
         auto it = byName.find(field);
         return it == byName.end() ? nullptr : &it->second;
     }
+    // Where a problem with field is told: the line its value stands on, else fallback.
+    const std::string& where(const std::string& field, const std::string& fallback) const {
+        auto it = origin.find(field);
+        return it == origin.end() ? fallback : it->second;
+    }
 };
 
+// The values are those the game's own codecs give a fresh behaviour, so a stage id written
+// "5" or 5.0 counts as 5 here exactly as in the game. References stay as written: they need
+// the scene to resolve.
 Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
-    static std::map<const eng::ClassInfo*, std::unique_ptr<eng::Behaviour>> probes;
     Values v;
     v.cls = b.cls;
-    auto& probe = probes[b.cls];
-    if (!probe && b.cls->make) probe = b.cls->make();
+    std::unique_ptr<eng::Behaviour> probe = b.cls->make ? b.cls->make() : nullptr;
+    std::map<std::string, Json> unresolved;
+    for (size_t i = 0; i < b.values.size() && i < b.origins.size(); ++i) v.origin[b.values[i].first->name] = b.origins[i];
+    for (auto& [f, value] : b.values) {
+        std::string err;
+        if (!probe || !f->target || !f->set(f->target(probe.get()), value, eng::RefResolver(), err))
+            unresolved[f->name] = value;
+        else
+            unresolved.erase(f->name);
+    }
     for (const eng::FieldInfo* f : b.cls->allFields()) {
         v.typeOf[f->name] = f->type;
         if (probe && f->target) v.byName[f->name] = f->get(f->target(probe.get()));
     }
-    for (auto& [f, value] : b.values) v.byName[f->name] = value;
+    for (auto& [name, value] : unresolved) v.byName[name] = value;
     return v;
 }
 
@@ -142,6 +155,7 @@ public:
         std::error_code ec;
         fs::remove(options.storePath, ec);
 
+        for (auto& w : warnings_) std::cout << w << "\n";
         for (auto& p : problems_) std::cout << p << "\n";
         if (problems_.empty()) {
             std::cout << "content is clean: " << pictures_.size() << " pictures, " << templates_by_path_.size()
@@ -157,8 +171,16 @@ private:
     void problem(const std::string& where, const std::string& what) { problems_.push_back(where + ": " + what); }
 
     // ---- pictures -------------------------------------------------------------------------
+    std::vector<fs::path> filesUnder(const std::string& folder) {
+        std::vector<fs::path> unreadable;
+        auto files = jsonFilesUnder(dir_ / folder, unreadable);
+        for (auto& f : unreadable)
+            problem(f.lexically_relative(dir_).generic_string(), "cannot be read (a link that loops or leads nowhere?)");
+        return files;
+    }
+
     void checkPictures() {
-        for (auto& file : jsonFilesUnder(dir_ / "Sprites")) {
+        for (auto& file : filesUnder("Sprites")) {
             auto text = readText(file);
             std::string err;
             if (!text || !eng::parsePicture(*text, &err)) {
@@ -177,7 +199,7 @@ private:
 
     // ---- templates and scenes ---------------------------------------------------------------
     void loadTemplates() {
-        for (auto& file : jsonFilesUnder(dir_ / "Prefabs")) {
+        for (auto& file : filesUnder("Prefabs")) {
             std::string path = resourcePathOf(dir_, file);
             auto text = readText(file);
             auto node = std::make_shared<eng::NodeSpec>();
@@ -192,10 +214,18 @@ private:
                 problems_.push_back(err);
                 continue;
             }
-            checkTemplateNames(path, Json::parse(*text, nullptr, false));
+            checkTemplateNames(path, parsed(*text));
             templates_by_path_[path] = node;
             if (startsWith(path, kStagePrefix)) stageCodes_.insert(path.substr(std::string(kStagePrefix).size()));
         }
+    }
+
+    // The text as the game's parser reads it; null when it does not parse (already told).
+    static Json parsed(const std::string& text) {
+        Json j;
+        eng::JsonError e;
+        eng::parseJson(text, j, e);
+        return j;
     }
 
     // Names every "template" a file instances that has no file of its own: the parse above
@@ -213,35 +243,21 @@ private:
     }
 
     void loadScenes() {
-        for (auto& file : jsonFilesUnder(dir_ / "Scenes")) {
+        for (auto& file : filesUnder("Scenes")) {
             std::string name = resourcePathOf(dir_ / "Scenes", file);
             std::string where = "Scenes/" + name + ".json";
             auto text = readText(file);
-            Json j = text ? Json::parse(*text, nullptr, false) : Json();
-            if (!text || j.is_discarded() || !j.is_object()) {
-                problem(where, "not a JSON object");
+            if (!text) {
+                problem(where, "cannot be read");
                 continue;
             }
-            checkTemplateNames(where, j);
-            if (j.contains("camera") && (!j["camera"].is_object() ||
-                                         (j["camera"].contains("halfSize") && !j["camera"]["halfSize"].is_number())))
-                problem(where, "\"camera\" must be an object with a numeric \"halfSize\"");
-            if (!j.contains("objects") || !j["objects"].is_array()) {
-                problem(where, "\"objects\" must be a list of nodes");
-                continue;
-            }
-            std::vector<eng::NodeSpec> roots;
-            for (auto& oj : j["objects"]) {
-                eng::NodeSpec n;
-                std::string err;
-                std::string label = oj.is_object() && oj.contains("name") ? oj["name"].dump() : "?";
-                if (!templates_->parseNode(oj.dump(1), where + " object " + label, n, err)) {
-                    problems_.push_back(err);
-                    continue;
-                }
-                roots.push_back(std::move(n));
-            }
-            scenes_[name] = std::move(roots);
+            eng::SceneSpec scene;
+            std::vector<std::string> found;
+            bool usable = templates_->parseScene(*text, where, scene, found);
+            problems_.insert(problems_.end(), found.begin(), found.end());
+            if (!usable) continue;
+            checkTemplateNames(where, parsed(*text));
+            scenes_[name] = std::move(scene.objects);
         }
     }
 
@@ -261,41 +277,51 @@ private:
             problem("PEnemy.json", "the enemy table is missing");
             return;
         }
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_discarded() || !(j.is_array() || j.is_object())) {
+        // Read as the game reads it: the object form keeps repeated names, in document order.
+        nlohmann::ordered_json j;
+        eng::JsonLines lines;
+        eng::JsonError e;
+        if (!eng::parseJson(*text, j, e, &lines)) {
+            problems_.push_back(e.at("PEnemy.json"));
+            return;
+        }
+        if (!j.is_array() && !j.is_object()) {
             problem("PEnemy.json", "not a JSON list (or object) of enemy records");
             return;
         }
+        std::map<std::string, size_t> firstCode;
         size_t code = 0;
         for (auto& [key, rec] : j.items()) {
-            (void)key;
-            std::string where = "PEnemy.json record " + std::to_string(code);
-            bool ok = rec.is_object();
-            if (!ok) problem(where, "is not an object");
-            for (auto& k : kEnemyIntKeys) {
-                int64_t v;
-                if (!ok) break;
-                if (!rec.contains(k)) {
-                    problem(where, "lacks \"" + k + "\"");
-                    ok = false;
-                } else if (!enemyInt(rec[k], v)) {
-                    problem(where, "\"" + k + "\" is not an integer (" + rec[k].dump() + ")");
-                    ok = false;
-                }
+            std::string where = "PEnemy.json:" + std::to_string(lines.of(j, code)) + ": record " + std::to_string(code);
+            if (j.is_object()) {
+                auto [seen, fresh] = firstCode.emplace(key, code);
+                if (!fresh)
+                    warnings_.push_back(where + ": warning: the name \"" + key + "\" is also record " +
+                                        std::to_string(seen->second) + "'s; codes count members, not names");
             }
-            for (auto& k : kEnemyTextKeys) {
-                if (!ok) break;
-                if (!rec.contains(k)) {
-                    problem(where, "lacks \"" + k + "\"");
-                    ok = false;
-                } else if (!rec[k].is_string() && !rec[k].is_number()) {
-                    problem(where, "\"" + k + "\" is not a text");
-                    ok = false;
-                }
-            }
-            enemyRecords_.push_back(ok);
+            enemyRecords_.push_back(checkEnemyRecord(where, rec));
             ++code;
         }
+    }
+
+    bool checkEnemyRecord(const std::string& where, const nlohmann::ordered_json& rec) {
+        if (!rec.is_object()) {
+            problem(where, "is not an object");
+            return false;
+        }
+        for (auto& k : kEnemyIntKeys) {
+            int64_t v;
+            auto it = rec.find(k);
+            if (it == rec.end()) return problem(where, "lacks \"" + k + "\""), false;
+            if (!game::PEnemy::ReadInteger(*it, v))
+                return problem(where, "\"" + k + "\" is not an integer (" + it->dump() + ")"), false;
+        }
+        for (auto& k : kEnemyTextKeys) {
+            auto it = rec.find(k);
+            if (it == rec.end()) return problem(where, "lacks \"" + k + "\""), false;
+            if (!it->is_string() && !it->is_number()) return problem(where, "\"" + k + "\" is not a text"), false;
+        }
+        return true;
     }
 
     // ---- stages -----------------------------------------------------------------------------
@@ -314,16 +340,17 @@ private:
                 continue;
             }
             std::string ownCode = stageA->get("stage_code") ? eng::jsonToText(*stageA->get("stage_code")) : "";
-            if (ownCode != code) problem(path, "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
+            if (ownCode != code) problem(stageA->where("stage_code", path), "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
             int64_t id = -1;
             if (const Json* v = stageA->get("stage_id"); v && v->is_number_integer()) id = v->get<int64_t>();
             if (id < 0 || id >= kStageIdMax)
-                problem(path, "stage_id " + std::to_string(id) + " is outside 0 to " + std::to_string(kStageIdMax - 1));
+                problem(stageA->where("stage_id", path),
+                        "stage_id " + std::to_string(id) + " is outside 0 to " + std::to_string(kStageIdMax - 1));
             else if (ids.count(id))
-                problem(path, "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
+                problem(stageA->where("stage_id", path), "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
             else
                 ids[id] = code;
-            if (const Json* c = stageA->get("conditions")) checkConditions(path, *c);
+            if (const Json* c = stageA->get("conditions")) checkConditions(stageA->where("conditions", path), *c);
 
             // What the stage asks to be defeated must be there to defeat.
             int64_t need = 0;
@@ -346,7 +373,7 @@ private:
             if (const Json* h = stageA->get("have_item_id"); h && !(h->is_number_integer() && h->get<int64_t>() == 0))
                 checkItemId(path + " have_item_id", h);
             if (need != 99999 && need > available)
-                problem(path, "clear_cnt is " + std::to_string(need) + " but its objects only count " +
+                problem(stageA->where("clear_cnt", path), "clear_cnt is " + std::to_string(need) + " but its objects only count " +
                                   std::to_string(available) + ": the stage can never be cleared");
             if (stairs > 1) problem(path, "has " + std::to_string(stairs) + " stairs; the game finds only one");
             if (chests > 1) problem(path, "has " + std::to_string(chests) + " chests; the game finds only one");
@@ -465,29 +492,30 @@ private:
             pictures(value);
             if ((type == "object" || type == "ref") && value.is_string() && !value.get<std::string>().empty() &&
                 !find(value.get<std::string>()))
-                problem(at, cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
+                problem(v.where(field, at), cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
             if (field == "nextStage") {
                 std::string code = eng::jsonToText(value);
                 if (!knownStages_.count(code))
-                    problem(at, cls + ".nextStage leads to \"" + code + "\", which is no stage");
+                    problem(v.where(field, at), cls + ".nextStage leads to \"" + code + "\", which is no stage");
             }
         }
         if (v.is("Enemy")) {
             int64_t code = -1;
             if (const Json* c = v.get("enemy_code"); c && c->is_number_integer()) code = c->get<int64_t>();
             if (code < 0 || code >= int64_t(enemyRecords_.size()))
-                problem(at, "enemy_code " + std::to_string(code) + " has no record in PEnemy");
+                problem(v.where("enemy_code", at), "enemy_code " + std::to_string(code) + " has no record in PEnemy");
             else if (!enemyRecords_[size_t(code)])
-                problem(at, "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
+                problem(v.where("enemy_code", at), "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
             std::string tmpl = v.get("enemy_template") ? eng::jsonToText(*v.get("enemy_template")) : "";
             if (!templates_by_path_.count(kEnemyPrefix + tmpl))
-                problem(at, "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
+                problem(v.where("enemy_template", at), "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
         }
     }
 
     fs::path dir_;
     eng::Templates* templates_ = nullptr;
     std::vector<std::string> problems_;
+    std::vector<std::string> warnings_;  // told, but the content still counts as clean
     std::set<std::string> pictures_, brokenPictures_;
     std::map<std::string, std::shared_ptr<eng::NodeSpec>> templates_by_path_;
     std::map<std::string, std::vector<eng::NodeSpec>> scenes_;
@@ -504,7 +532,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::path dir = argv[1];
-    if (!fs::is_directory(dir)) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
         std::cerr << dir.string() << " is not a folder\n";
         return 2;
     }

@@ -9,6 +9,7 @@
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
+#include "platform/content/WholeNumber.h"
 
 namespace game {
 
@@ -27,12 +28,7 @@ std::vector<std::string_view> splitPieces(std::string_view text) {
     return out;
 }
 
-bool parseWhole(std::string_view s, int64_t& out) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+bool parseWhole(std::string_view s, int64_t& out) { return eng::parseWholeNumber(s, out); }
 
 bool parseInt32(std::string_view s, int& out) {
     int64_t v;

@@ -1,11 +1,11 @@
 #include "game/data/PEnemy.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <set>
 
 #include "platform/app/Engine.h"
+#include "platform/content/JsonText.h"
+#include "platform/content/WholeNumber.h"
 
 namespace game {
 
@@ -60,9 +60,10 @@ void PEnemy::init() {
         reportOnce("the enemy table (PEnemy.json) is missing; enemies keep their own values");
         return;
     }
-    auto doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        reportOnce("the enemy table (PEnemy.json) is not valid JSON; enemies keep their own values");
+    nlohmann::ordered_json doc;
+    std::string error;
+    if (!Parse(*text, doc, error)) {
+        reportOnce("the enemy table (PEnemy.json" + error + "; enemies keep their own values");
         return;
     }
     if (!doc.is_array() && !doc.is_object()) {
@@ -87,43 +88,36 @@ const nlohmann::ordered_json* PEnemy::GetRecord(int code) {
     return nullptr;
 }
 
+bool PEnemy::Parse(const std::string& text, nlohmann::ordered_json& out, std::string& error) {
+    eng::JsonError e;
+    if (eng::parseJson(text, out, e)) return true;
+    // Completes "the enemy table (PEnemy.json" in the caller's report.
+    error.clear();
+    if (e.line) error.append(":").append(std::to_string(e.line));
+    error += ") cannot be read: " + e.message;
+    return false;
+}
+
+bool PEnemy::ReadInteger(const nlohmann::ordered_json& v, int64_t& out) {
+    // An unsigned integer past the signed range gives digits that do not parse.
+    if (v.is_string()) return ParseIntegerText(v.get_ref<const std::string&>(), out);
+    if (v.is_number_integer()) return ParseIntegerText(v.dump(), out);
+    return false;
+}
+
 bool PEnemy::ParseIntegerText(const std::string& text, int64_t& out) {
     std::string s;
     s.reserve(text.size());
     for (char c : text)
         if (c != 'A') s += c;
-    // Surrounding blanks and one leading sign are accepted; anything else is not an integer.
-    size_t b = s.find_first_not_of(" \t\r\n");
-    size_t e = s.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return false;
-    s = s.substr(b, e - b + 1);
-    size_t digitsFrom = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (digitsFrom == s.size()) return false;
-    for (size_t i = digitsFrom; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno == ERANGE || end != s.c_str() + s.size()) return false;
-    out = static_cast<int64_t>(v);
-    return true;
+    return eng::parseWholeNumber(s, out);
 }
 
 bool PEnemy::GetLong(int code, const char* key, int64_t& out) {
     const nlohmann::ordered_json* v = member(code, key);
     if (!v) return false;
-    std::string text;
-    if (v->is_string()) {
-        text = v->get_ref<const std::string&>();
-    } else if (v->is_number_integer()) {
-        // Unsigned integers past the signed range give digits that do not parse: reported below.
-        text = v->dump();
-    } else {
-        reportOnce(where(code, key) + " is not an integer text");
-        return false;
-    }
     int64_t parsed = 0;
-    if (!ParseIntegerText(text, parsed)) {
+    if (!ReadInteger(*v, parsed)) {
         reportOnce(where(code, key) + " is not an integer text: " + v->dump());
         return false;
     }

@@ -29,6 +29,14 @@ public:
     // failure rule as GetLong.
     static bool GetText(int code, const char* key, std::string& out);
 
+    // Parses the text of a table. Members of the object form stay in document order with
+    // repeated names kept, so that every record keeps its code. False with error set (the
+    // line and what is wrong) when it is not JSON that can be read.
+    static bool Parse(const std::string& text, nlohmann::ordered_json& out, std::string& error);
+
+    // An integer member's value (a JSON string or integer) read by the rule above.
+    static bool ReadInteger(const nlohmann::ordered_json& v, int64_t& out);
+
     // Parses an integer text after dropping every "A"; false when it is not one.
     static bool ParseIntegerText(const std::string& text, int64_t& out);
 

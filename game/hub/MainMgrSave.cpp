@@ -12,6 +12,7 @@
 #include "game/world/StairUp.h"
 #include "game/world/Treasure.h"
 #include "platform/app/Engine.h"
+#include "platform/content/WholeNumber.h"
 
 namespace game {
 
@@ -54,15 +55,7 @@ std::string keyOf(const IndexedKeys& table, const char* prefix, int i) {
     return prefix + std::to_string(i);
 }
 
-bool parseInt64Text(const std::string& s, int64_t& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    int64_t v = 0;
-    auto [ptr, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || ptr != e || s.empty()) return false;
-    out = v;
-    return true;
-}
+bool parseInt64Text(const std::string& s, int64_t& out) { return eng::parseWholeNumber(s, out); }
 
 struct Int64Key {
     const char* key;

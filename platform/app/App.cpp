@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "platform/app/Driver.h"
+#include "platform/content/WholeNumber.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {
@@ -97,8 +98,7 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v)) return bad("--seed needs a number");
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-            if (ec != std::errc() || p != v.data() + v.size()) return bad("--seed needs a whole number");
+            if (!parseWholeNumber(v, s)) return bad("--seed needs a whole number");
             out.engine.seed = s;
         } else if (a == "--ads") {
             if (!value(v) || (v != "house" && v != "none")) return bad("--ads takes house or none");

@@ -18,6 +18,7 @@
 #include "platform/app/ScriptPaths.h"
 #include "platform/app/ScriptRefs.h"
 #include "platform/app/ScriptText.h"
+#include "platform/content/WholeNumber.h"
 
 namespace eng {
 
@@ -25,13 +26,7 @@ namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-bool parseWhole(const std::string& s, int64_t& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
-    return b != e && ec == std::errc() && p == e;
-}
+bool parseWhole(const std::string& s, int64_t& out) { return parseWholeNumber(s, out); }
 
 bool parseCount(const std::string& s, int64_t& out) { return parseWhole(s, out) && out >= 0; }
 

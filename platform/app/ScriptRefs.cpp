@@ -8,7 +8,10 @@
 #include "platform/app/Engine.h"
 #include "platform/app/ScriptPaths.h"
 #include "platform/app/ScriptText.h"
+#include "platform/content/JsonText.h"
+#include "platform/content/Parts.h"
 #include "platform/content/Registry.h"
+#include "platform/content/WholeNumber.h"
 
 namespace eng {
 
@@ -37,12 +40,6 @@ RefValue valueOf(const Json& v) {
         out.text = jsonToText(v);
     out.isBool = v.is_boolean();
     return out;
-}
-
-bool parseFlag(const std::string& s, bool& out) {
-    if (s == "1" || s == "true") return out = true, true;
-    if (s == "0" || s == "false") return out = false, true;
-    return false;
 }
 
 bool parseFloat(const std::string& s, float& out) {
@@ -102,11 +99,9 @@ bool parseFieldRef(const std::string& text, FieldRef& out, std::string& err) {
                 err = "'[' without ']'";
                 return false;
             }
-            const char* b = s.data() + i + 1;
-            const char* e = s.data() + close;
-            auto [p, ec] = std::from_chars(b, e, st.index);
-            if (ec != std::errc() || p != e || b == e) {
-                err = "the index \"" + std::string(b, e) + "\" is not a whole number";
+            std::string_view digits(s.data() + i + 1, close - i - 1);
+            if (!parseWholeNumber(digits, st.index)) {
+                err = "the index \"" + std::string(digits) + "\" is not a whole number";
                 return false;
             }
             st.isIndex = true;
@@ -131,19 +126,45 @@ struct BoundField {
     void* target = nullptr;
 };
 
-bool bindFieldOf(Behaviour* b, const FieldRef& fr, BoundField& out, std::string& err) {
+Object* objectAt(Engine& engine, const std::string& path, std::string& err);
+
+// A field of one of an object's parts ("sprite", "label", "hit", "anim").
+bool bindPart(Object& o, const PartInfo& part, const std::string& field, BoundField& out, std::string& err) {
+    out.target = part.of(o);
+    if (!out.target) {
+        err = o.path() + " has no " + part.name;
+        return false;
+    }
+    out.field = part.fields->field(field);
+    if (!out.field) {
+        err = std::string(part.name) + " has no field " + field;
+        return false;
+    }
+    return true;
+}
+
+// A field of behaviour b.
+bool bindBehaviourField(Behaviour* b, const FieldRef& fr, BoundField& out, std::string& err) {
     out.behaviour = b;
-    const ClassInfo* ci = out.behaviour->classInfo();
+    const ClassInfo* ci = b->classInfo();
     out.field = ci ? ci->field(fr.field) : nullptr;
     if (!out.field || !out.field->target) {
         err = fr.cls + " has no field " + fr.field;
         return false;
     }
-    out.target = out.field->target(out.behaviour);
+    out.target = out.field->target(b);
     return true;
 }
 
 bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string& err) {
+    if (const PartInfo* part = findPart(fr.cls)) {
+        if (fr.path.empty()) {
+            err = "a part is named with its object: PATH:" + fr.cls + "." + fr.field;
+            return false;
+        }
+        Object* o = objectAt(engine, fr.path, err);
+        return o && bindPart(*o, *part, fr.field, out, err);
+    }
     if (!Registry::instance().find(fr.cls)) {
         err = "no behaviour class " + fr.cls;
         return false;
@@ -156,7 +177,7 @@ bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string&
             return false;
         }
     } else {
-        Object* o = scriptObjectAt(engine, fr.path, true, err);
+        Object* o = objectAt(engine, fr.path, err);
         if (!o) return false;
         b = o->behaviourNamed(fr.cls);
         if (!b) {
@@ -164,7 +185,7 @@ bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string&
             return false;
         }
     }
-    return bindFieldOf(b, fr, out, err);
+    return bindBehaviourField(b, fr, out, err);
 }
 
 // Whether the first step is handled by the field's own element access.
@@ -201,7 +222,6 @@ Json* walk(Json& root, const std::vector<Step>& steps, size_t from, std::string&
     return cur;
 }
 
-// The value at the field (and the steps after it) of a bound behaviour.
 bool readBound(const FieldRef& fr, const BoundField& bf, Json& out, std::string& err) {
     size_t from = 0;
     if (firstStepIsElement(fr, bf)) {
@@ -225,18 +245,20 @@ bool readField(Engine& engine, const std::string& ref, Json& out, std::string& e
 
 // A list or record takes JSON text ("[1, 2]"); everything else takes the text itself, which
 // the field's codec parses (numbers, 1/0/true/false, object paths).
-Json valueFor(const Json& current, const std::string& value) {
+bool valueFor(const Json& current, const std::string& value, Json& out, std::string& err) {
     if (current.is_array() || current.is_object()) {
-        Json parsed = Json::parse(value, nullptr, false);
-        if (!parsed.is_discarded()) return parsed;
+        JsonError e;
+        if (!parseJson(value, out, e)) {
+            err = "the value is not JSON (" + e.message + ")";
+            return false;
+        }
+        return true;
     }
-    return Json(value);
+    out = Json(value);
+    return true;
 }
 
-bool writeField(Engine& engine, const std::string& ref, const std::string& value, std::string& err) {
-    FieldRef fr;
-    BoundField bf;
-    if (!parseFieldRef(ref, fr, err) || !bindField(engine, fr, bf, err)) return false;
+bool writeBound(Engine& engine, const FieldRef& fr, const BoundField& bf, const std::string& value, std::string& err) {
     RefResolver resolve = [&engine](const std::string& p) -> Object* {
         Object* o = nullptr;
         std::string unused;
@@ -249,11 +271,42 @@ bool writeField(Engine& engine, const std::string& ref, const std::string& value
     Json whole = element ? f.getAt(bf.target, fr.steps[0].index) : f.get(bf.target);
     Json* leaf = walk(whole, fr.steps, element ? 1 : 0, err);
     if (!leaf) return false;
-    *leaf = valueFor(*leaf, value);
-    bool ok = element ? f.setAt(bf.target, fr.steps[0].index, whole, resolve, err) : f.set(bf.target, whole, resolve, err);
-    if (!ok) err = ref + ": " + err;
-    return ok;
+    Json v;
+    if (!valueFor(*leaf, value, v, err)) return false;
+    *leaf = std::move(v);
+    return element ? f.setAt(bf.target, fr.steps[0].index, whole, resolve, err) : f.set(bf.target, whole, resolve, err);
 }
+
+bool writeField(Engine& engine, const std::string& ref, const std::string& value, std::string& err) {
+    FieldRef fr;
+    BoundField bf;
+    return parseFieldRef(ref, fr, err) && bindField(engine, fr, bf, err) && writeBound(engine, fr, bf, value, err);
+}
+
+// The driver's short forms for parts (label:, visible:, alpha:, image:): a field of a part of
+// one object, with steps inside it ([3] for a colour's alpha).
+bool readPart(Object& o, const char* part, const std::string& field, const std::vector<Step>& steps, Json& out,
+              std::string& err) {
+    FieldRef fr;
+    fr.field = field;
+    fr.steps = steps;
+    BoundField bf;
+    return bindPart(o, *findPart(part), field, bf, err) && readBound(fr, bf, out, err);
+}
+
+bool writePart(Engine& engine, Object& o, const char* part, const std::string& field, const std::vector<Step>& steps,
+               const std::string& value, std::string& err) {
+    FieldRef fr;
+    fr.field = field;
+    fr.steps = steps;
+    BoundField bf;
+    return bindPart(o, *findPart(part), field, bf, err) && writeBound(engine, fr, bf, value, err);
+}
+
+const std::vector<Step> kAlpha = {Step{true, 3, ""}};
+
+// A colour's alpha lives in the sprite, or in the label of an object that has no sprite.
+const char* alphaPart(const Object& o) { return o.sprite || !o.label ? "sprite" : "label"; }
 
 // ---- objects -------------------------------------------------------------------------------
 
@@ -344,31 +397,33 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
         out.text = engine.store().text(rest);
         return true;
     }
+    Json v;
     if (startsWith(ref, "label:", rest)) {
         Object* o = labelObject(engine, rest, err);
-        if (!o) return false;
-        if (!o->label) {
-            err = o->path() + " has no label";
-            return false;
-        }
-        out.text = o->label->text;
+        if (!o || !readPart(*o, "label", "text", {}, v, err)) return false;
+        out.text = jsonToText(v);
         return true;
     }
     if (startsWith(ref, "visible:", rest)) {
-        // An object that is not there is not visible either.
+        // An object that is not there, or has no sprite, is not visible either.
         Object* o = nullptr;
         if (!findScriptObject(engine, rest, true, o, err)) return false;
-        out.text = o && o->activeInHierarchy() && o->sprite && o->sprite->enabled ? "1" : "0";
+        std::string ignored;
+        bool shown = o && o->activeInHierarchy() && readPart(*o, "sprite", "enabled", {}, v, ignored) && v == true;
+        out.text = shown ? "1" : "0";
+        return true;
+    }
+    if (startsWith(ref, "image:", rest)) {
+        Object* o = objectAt(engine, rest, err);
+        if (!o) return false;
+        std::string ignored;
+        out.text = readPart(*o, "sprite", "image", {}, v, ignored) ? jsonToText(v) : "";
         return true;
     }
     if (startsWith(ref, "alpha:", rest)) {
         Object* o = objectAt(engine, rest, err);
-        if (!o) return false;
-        if (!o->sprite && !o->label) {
-            err = rest + " has neither a sprite nor a label";
-            return false;
-        }
-        out.text = numberText(o->sprite ? o->sprite->color.a : o->label->color.a);
+        if (!o || !readPart(*o, alphaPart(*o), "color", kAlpha, v, err)) return false;
+        out = valueOf(v);
         return true;
     }
     bool isPos = startsWith(ref, "pos:", rest);
@@ -384,7 +439,6 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
     }
     if (readOtherRef(engine, ref, out, err)) return true;
     if (!err.empty()) return false;
-    Json v;
     if (!readField(engine, ref, v, err)) return false;
     out = valueOf(v);
     return true;
@@ -401,7 +455,8 @@ bool readBehaviourField(Behaviour& b, const std::string& cls, const std::string&
     FieldRef fr;
     BoundField bf;
     Json v;
-    if (!parseFieldRef(cls + "." + field, fr, err) || !bindFieldOf(&b, fr, bf, err) || !readBound(fr, bf, v, err))
+    if (!parseFieldRef(cls + "." + field, fr, err) || !bindBehaviourField(&b, fr, bf, err) ||
+        !readBound(fr, bf, v, err))
         return false;
     out = valueOf(v);
     return true;
@@ -428,55 +483,28 @@ bool writeRef(Engine& engine, const std::string& ref, const std::string& value, 
     }
     if (startsWith(ref, "store:", rest)) {
         // Like the game's own setters: kept on disk only when the game next saves.
-        int64_t i;
-        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), i);
-        if (!value.empty() && ec == std::errc() && p == value.data() + value.size() && i >= INT_MIN && i <= INT_MAX)
-            engine.store().setInt(rest, static_cast<int>(i));
+        int i;
+        if (parseWholeNumber(value, i))
+            engine.store().setInt(rest, i);
         else
             engine.store().setString(rest, value);
         return true;
     }
     if (startsWith(ref, "label:", rest)) {
         Object* o = labelObject(engine, rest, err);
-        if (!o) return false;
-        if (!o->label) {
-            err = o->path() + " has no label";
-            return false;
-        }
-        o->label->text = value;
-        return true;
+        return o && writePart(engine, *o, "label", "text", {}, value, err);
     }
     if (startsWith(ref, "visible:", rest)) {
-        bool on;
         Object* o = objectAt(engine, rest, err);
-        if (!o) return false;
-        if (!o->sprite) {
-            err = rest + " has no sprite";
-            return false;
-        }
-        if (!parseFlag(value, on)) {
-            err = "visible takes 1, 0, true or false";
-            return false;
-        }
-        o->sprite->enabled = on;
-        return true;
+        return o && writePart(engine, *o, "sprite", "enabled", {}, value, err);
+    }
+    if (startsWith(ref, "image:", rest)) {
+        Object* o = objectAt(engine, rest, err);
+        return o && writePart(engine, *o, "sprite", "image", {}, value, err);
     }
     if (startsWith(ref, "alpha:", rest)) {
         Object* o = objectAt(engine, rest, err);
-        if (!o) return false;
-        if (!parseFloat(value, number)) {
-            err = "alpha takes a number";
-            return false;
-        }
-        if (o->sprite)
-            o->sprite->color.a = number;
-        else if (o->label)
-            o->label->color.a = number;
-        else {
-            err = rest + " has neither a sprite nor a label";
-            return false;
-        }
-        return true;
+        return o && writePart(engine, *o, alphaPart(*o), "color", kAlpha, value, err);
     }
     bool isPos = startsWith(ref, "pos:", rest);
     if (isPos || startsWith(ref, "scale:", rest)) {
@@ -505,8 +533,14 @@ std::string dumpBehaviours(Engine& engine) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     engine.world().forEach(
         [&](Object& o) {
-            if (o.behaviours().empty()) return;
             nlohmann::ordered_json classes = nlohmann::ordered_json::object();
+            for (auto& part : objectParts()) {
+                const void* p = part.of(o);
+                if (!p) continue;
+                nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+                for (auto& f : part.fields->fields) fields[f.name] = f.get(p);
+                classes[part.name] = std::move(fields);
+            }
             for (auto& b : o.behaviours()) {
                 const ClassInfo* ci = b->classInfo();
                 std::string name = ci ? ci->name : "(unregistered)";
@@ -518,6 +552,7 @@ std::string dumpBehaviours(Engine& engine) {
                 for (int n = 2; classes.contains(key); ++n) key = name + "#" + std::to_string(n);
                 classes[key] = std::move(fields);
             }
+            if (classes.empty()) return;
             // Siblings may share a name; keep each one.
             std::string path = o.path(), key = path;
             for (int n = 2; out.contains(key); ++n) key = path + "#" + std::to_string(n);

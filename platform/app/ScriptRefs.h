@@ -1,6 +1,6 @@
 #pragma once
 // The driver's REF forms (Class.field, PATH:Class.field[i], store:KEY, label:..., visible:...,
-// pos:..., scale:..., alpha:..., count:Class, music, urls, scene, volume): reading them as
+// pos:..., scale:..., alpha:..., image:..., count:Class, music, urls, scene, volume): reading them as
 // text, writing them from text, and the JSON state dump of every behaviour. PATHs take every
 // form of ScriptPaths.h.
 #include <string>

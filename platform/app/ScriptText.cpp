@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/content/WholeNumber.h"
+
 namespace eng {
 
 bool splitScriptWords(const std::string& line, std::vector<std::string>& words, std::string& err) {
@@ -79,13 +81,7 @@ bool isScriptNumber(const std::string& s) {
 
 namespace {
 
-bool wholeNumber(const std::string& s, int64_t& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e;
-}
+bool wholeNumber(const std::string& s, int64_t& out) { return parseWholeNumber(s, out); }
 
 template <class T>
 bool applyOp(const T& a, const std::string& op, const T& b, bool& result) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -282,13 +284,8 @@ Part readTrack(const json& t, size_t index, const Grid& grid) {
 
 void read(const std::string& text, Description& out) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        size_t cut = what.find("] ");
-        throw SoundError("not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
-    }
+    JsonError e;
+    if (!parseJson(text, doc, e)) throw SoundError(e.line ? "line " + std::to_string(e.line) + ": " + e.message : e.message);
     Fields top(doc, "", {"gain", "tempo", "beatsPerBar", "bars", "loop", "voices", "tracks"});
     out.gain = top.number("gain", 1.0, 0.0, 4.0);
     Grid grid;

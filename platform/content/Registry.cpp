@@ -1,7 +1,11 @@
 #include "platform/content/Registry.h"
 
+#include <climits>
+#include <cfloat>
 #include <cmath>
 #include <iostream>
+
+#include "platform/content/WholeNumber.h"
 
 namespace eng {
 
@@ -60,29 +64,57 @@ std::string jsonToText(const Json& v) {
     return v.dump();
 }
 
-bool parseInt64(const Json& j, int64_t& out, std::string& err) {
-    if (j.is_number_integer()) {
-        out = j.is_number_unsigned() ? static_cast<int64_t>(j.get<uint64_t>()) : j.get<int64_t>();
-        return true;
-    }
-    if (j.is_boolean()) {
-        out = j.get<bool>() ? 1 : 0;
-        return true;
-    }
-    if (j.is_number_float()) {
+bool parseIntegerIn(const Json& j, int64_t lo, uint64_t hi, uint64_t& out, std::string& err) {
+    // The value as a sign and a magnitude, so that every 64-bit value of either kind compares.
+    bool negative = false;
+    uint64_t magnitude = 0;
+    bool known = true;
+    if (j.is_number_unsigned()) {
+        magnitude = j.get<uint64_t>();
+    } else if (j.is_number_integer()) {
+        int64_t v = j.get<int64_t>();
+        negative = v < 0;
+        magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    } else if (j.is_boolean()) {
+        magnitude = j.get<bool>() ? 1 : 0;
+    } else if (j.is_number_float()) {
         double d = j.get<double>();
-        if (d == std::floor(d) && std::fabs(d) < 9.2e18) {
-            out = static_cast<int64_t>(d);
-            return true;
+        known = std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1.8e19;
+        if (known) {
+            negative = d < 0;
+            magnitude = static_cast<uint64_t>(std::fabs(d));
         }
-    }
-    if (j.is_string()) {
+    } else if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        if (ec == std::errc() && p == s.data() + s.size() && !s.empty()) return true;
+        int64_t v;
+        if (parseWholeNumber(s, v)) {
+            negative = v < 0;
+            magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        } else {
+            known = parseWholeNumber(s, magnitude);
+        }
+    } else {
+        known = false;
     }
-    err = "expected an integer, got " + j.dump();
-    return false;
+    if (!known) {
+        err = "expected an integer, got " + j.dump();
+        return false;
+    }
+    const uint64_t loMagnitude = lo < 0 ? 0 - static_cast<uint64_t>(lo) : 0;
+    if ((negative && magnitude > loMagnitude) || (!negative && magnitude > hi)) {
+        err = negative ? "-" : "";
+        err += std::to_string(magnitude) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    }
+    out = negative ? 0 - magnitude : magnitude;
+    return true;
+}
+
+bool parseInt64(const Json& j, int64_t& out, std::string& err) {
+    uint64_t bits;
+    if (!parseIntegerIn(j, INT64_MIN, INT64_MAX, bits, err)) return false;
+    out = static_cast<int64_t>(bits);
+    return true;
 }
 
 bool parseDouble(const Json& j, double& out, std::string& err) {
@@ -91,13 +123,33 @@ bool parseDouble(const Json& j, double& out, std::string& err) {
         return true;
     }
     if (j.is_string()) {
+        // Same text rule as a JSON number: no blanks, no hex, no inf or nan.
         const std::string& s = j.get_ref<const std::string&>();
-        char* end = nullptr;
-        out = std::strtod(s.c_str(), &end);
-        if (!s.empty() && end == s.c_str() + s.size()) return true;
+        const char* b = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+        auto [p, ec] = std::from_chars(b, s.data() + s.size(), out);
+        if (ec == std::errc() && p == s.data() + s.size() && b != p && std::isfinite(out) &&
+            (*b == '-' || *b == '.' || (*b >= '0' && *b <= '9')))
+            return true;
     }
     err = "expected a number, got " + j.dump();
     return false;
+}
+
+bool parseFloats(const Json& j, float* const* slots, size_t minN, size_t maxN, std::string& err) {
+    if (!j.is_array() || j.size() < minN || j.size() > maxN) {
+        err = "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers, got " + j.dump();
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        double d = 0;
+        if (!parseDouble(j[i], d, err) || std::fabs(d) > FLT_MAX) {
+            err = "[";
+            err += std::to_string(i) + "] expected a number that fits a float, got " + j[i].dump();
+            return false;
+        }
+        *slots[i] = static_cast<float>(d);
+    }
+    return true;
 }
 
 bool parseBool(const Json& j, bool& out, std::string& err) {

@@ -11,8 +11,10 @@
 //   TT_BEHAVIOUR_DERIVED(EnemyBoss, Enemy);   // base fields come along
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -86,6 +88,36 @@ class Describe;
 template <class T>
 concept Describable = requires(Describe<T>& d) { T::describe(d); };
 
+// Engine structs that know nothing of this table (the parts of an object: sprite, label, hit
+// area, animation) are described from here by a specialisation, defined in Parts.cpp.
+template <class T>
+struct Description;
+template <class T>
+concept DescribedOutside = requires(Describe<T>& d) { Description<T>::describe(d); };
+template <class T>
+concept Record = Describable<T> || DescribedOutside<T>;
+
+template <>
+struct Description<Sprite> {
+    static void describe(Describe<Sprite>& d);
+};
+template <>
+struct Description<Label> {
+    static void describe(Describe<Label>& d);
+};
+template <>
+struct Description<HitArea> {
+    static void describe(Describe<HitArea>& d);
+};
+template <>
+struct Description<Animation> {
+    static void describe(Describe<Animation>& d);
+};
+
+// An integer from any form a field takes (a JSON integer, a whole float, a bool, a whole-number
+// text) that lies within lo to hi; out holds its two's-complement bits. A value outside is
+// refused with the range in err, never wrapped.
+bool parseIntegerIn(const Json& j, int64_t lo, uint64_t hi, uint64_t& out, std::string& err);
 bool parseInt64(const Json& j, int64_t& out, std::string& err);
 bool parseDouble(const Json& j, double& out, std::string& err);
 bool parseBool(const Json& j, bool& out, std::string& err);
@@ -95,9 +127,9 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static const char* type() { return sizeof(T) == 8 ? "int64" : "int"; }
     static Json get(const T& v) { return v; }
     static bool set(T& v, const Json& j, const RefResolver&, std::string& err) {
-        int64_t x;
-        if (!parseInt64(j, x, err)) return false;
-        v = static_cast<T>(x);
+        uint64_t bits;
+        if (!parseIntegerIn(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), bits, err)) return false;
+        v = static_cast<T>(bits);
         return true;
     }
 };
@@ -109,6 +141,10 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool set(T& v, const Json& j, const RefResolver&, std::string& err) {
         double x;
         if (!parseDouble(j, x, err)) return false;
+        if (std::fabs(x) > static_cast<double>(std::numeric_limits<T>::max())) {
+            err = j.dump() + " is too large for the field";
+            return false;
+        }
         v = static_cast<T>(x);
         return true;
     }
@@ -184,11 +220,55 @@ struct Codec<Ref<B>> {
     }
 };
 
+// A list of two to four numbers onto float slots; slots not given keep their value.
+bool parseFloats(const Json& j, float* const* slots, size_t minN, size_t maxN, std::string& err);
+
+template <>
+struct Codec<Color> {
+    static const char* type() { return "color"; }
+    static Json get(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static bool set(Color& c, const Json& j, const RefResolver&, std::string& err) {
+        Color out = c;
+        float* slots[] = {&out.r, &out.g, &out.b, &out.a};
+        if (!parseFloats(j, slots, 3, 4, err)) return false;
+        c = out;
+        return true;
+    }
+};
+
+// [x, y] or [x, y, z]; a z not given keeps its value.
+template <>
+struct Codec<Vec3> {
+    static const char* type() { return "vector"; }
+    static Json get(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static bool set(Vec3& v, const Json& j, const RefResolver&, std::string& err) {
+        Vec3 out = v;
+        float* slots[] = {&out.x, &out.y, &out.z};
+        if (!parseFloats(j, slots, 2, 3, err)) return false;
+        v = out;
+        return true;
+    }
+};
+
+template <>
+struct Codec<Align> {
+    static const char* type() { return "string"; }
+    static Json get(const Align& a) { return a == Align::Left ? "left" : a == Align::Center ? "center" : "right"; }
+    static bool set(Align& a, const Json& j, const RefResolver&, std::string& err) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "left") a = Align::Left;
+        else if (s == "center") a = Align::Center;
+        else if (s == "right") a = Align::Right;
+        else return err = "expected \"left\", \"center\" or \"right\", got " + j.dump(), false;
+        return true;
+    }
+};
+
 template <class T>
 const ClassInfo& recordInfo();
 
 template <class T>
-struct Codec<T, std::enable_if_t<Describable<T> && !std::is_base_of_v<Behaviour, T>>> {
+struct Codec<T, std::enable_if_t<Record<T> && !std::is_base_of_v<Behaviour, T>>> {
     static const char* type() { return "record"; }
     static Json get(const T& v) {
         Json out = Json::object();
@@ -256,7 +336,10 @@ struct Codec<std::array<T, N>> {
         }
         std::array<T, N> out = v;
         for (size_t i = 0; i < j.size(); ++i)
-            if (!Codec<T>::set(out[i], j[i], r, err)) return false;
+            if (!Codec<T>::set(out[i], j[i], r, err)) {
+                err = "[" + std::to_string(i) + "] " + err;
+                return false;
+            }
         v = out;
         return true;
     }
@@ -328,6 +411,9 @@ void describeInto(ClassInfo& info) {
     if constexpr (Describable<T>) {
         Describe<T> d(info);
         T::describe(d);
+    } else if constexpr (DescribedOutside<T>) {
+        Describe<T> d(info);
+        Description<T>::describe(d);
     }
 }
 

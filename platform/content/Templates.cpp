@@ -3,7 +3,10 @@
 #include <iostream>
 #include <set>
 
+#include "platform/content/JsonText.h"
+#include "platform/content/Parts.h"
 #include "platform/content/Resources.h"
+#include "platform/content/WholeNumber.h"
 #include "platform/render/View.h"
 #include "platform/scene/World.h"
 
@@ -17,114 +20,36 @@ size_t NodeSpec::count() const {
 
 Templates::Templates(Resources& resources, World& world) : resources_(resources), world_(world) {}
 
+void NodeSpec::describe(Describe<NodeSpec>& d) {
+    d.field("name", &NodeSpec::name).field("tag", &NodeSpec::tag).field("active", &NodeSpec::active);
+    d.field("canvas", &NodeSpec::canvas).field("pos", &NodeSpec::pos).field("rot", &NodeSpec::rot);
+    d.field("scale", &NodeSpec::scale);
+}
+
+// The text being read, with where each of its values stands.
+struct Templates::Source {
+    std::string where;
+    JsonLines lines;
+    mutable std::string* error = nullptr;
+
+    std::string at(int line) const {
+        std::string s = where;
+        s += ':';
+        s += std::to_string(line);
+        return s;
+    }
+    // Reports msg at the line where the value stands; always false.
+    bool fail(int line, const std::string& msg) const {
+        *error = JsonError{line, msg}.at(where);
+        return false;
+    }
+};
+
 namespace {
 
 constexpr int kMaxDepth = 16;
 
-int lineOf(const std::string& text, const std::string& needle) {
-    size_t at = text.find(needle);
-    if (at == std::string::npos) return 0;
-    int line = 1;
-    for (size_t i = 0; i < at; ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-int lineAtByte(const std::string& text, size_t byte) {
-    int line = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i)
-        if (text[i] == '\n') ++line;
-    return line;
-}
-
-bool readFloats(const Json& j, float* out, size_t minN, size_t maxN) {
-    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-bool readColor(const Json& j, Color& c) {
-    float v[4] = {c.r, c.g, c.b, c.a};
-    if (!readFloats(j, v, 3, 4)) return false;
-    c = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
-// Small typed getters that report the key on a wrong type.
-struct Reader {
-    const Json& j;
-    std::string& err;
-    bool ok = true;
-    template <class T>
-    void get(const char* key, T& out) {
-        if (!ok || !j.contains(key)) return;
-        try {
-            out = j.at(key).get<T>();
-        } catch (const std::exception&) {
-            ok = false;
-            err = std::string("\"") + key + "\" has the wrong type";
-        }
-    }
-};
-
-bool applySprite(const Json& j, Sprite& s, std::string& err) {
-    if (!j.is_object()) return err = "\"sprite\" must be an object", false;
-    Reader r{j, err};
-    r.get("image", s.image);
-    r.get("flipX", s.flipX);
-    r.get("flipY", s.flipY);
-    r.get("enabled", s.enabled);
-    r.get("order", s.order);
-    if (r.ok && j.contains("color") && !readColor(j["color"], s.color)) return err = "bad sprite \"color\"", false;
-    return r.ok;
-}
-
-bool applyLabel(const Json& j, Label& l, std::string& err) {
-    if (!j.is_object()) return err = "\"label\" must be an object", false;
-    Reader r{j, err};
-    r.get("text", l.text);
-    r.get("size", l.size);
-    r.get("width", l.width);
-    r.get("enabled", l.enabled);
-    r.get("order", l.order);
-    std::string align;
-    r.get("align", align);
-    if (!r.ok) return false;
-    if (align == "left") l.align = Align::Left;
-    else if (align == "center") l.align = Align::Center;
-    else if (align == "right") l.align = Align::Right;
-    else if (!align.empty()) return err = "unknown \"align\" \"" + align + "\"", false;
-    if (j.contains("color") && !readColor(j["color"], l.color)) return err = "bad label \"color\"", false;
-    return true;
-}
-
-bool applyHit(const Json& j, HitArea& h, std::string& err) {
-    if (!j.is_object()) return err = "\"hit\" must be an object", false;
-    Reader r{j, err};
-    r.get("x", h.x);
-    r.get("y", h.y);
-    r.get("w", h.w);
-    r.get("h", h.h);
-    r.get("enabled", h.enabled);
-    return r.ok;
-}
-
-bool applyAnim(const Json& j, Animation& a, std::string& err) {
-    if (!j.is_object()) return err = "\"anim\" must be an object", false;
-    Reader r{j, err};
-    r.get("frames", a.frames);
-    r.get("fps", a.fps);
-    r.get("loop", a.loop);
-    r.get("end", a.endEvent);
-    return r.ok;
-}
-
-const std::set<std::string> kNodeKeys = {"name", "tag", "active", "pos", "rot", "scale", "sprite", "label",
-                                         "hit", "anim", "canvas", "behaviours", "children", "template", "set",
-                                         "comment"};
+const std::set<std::string> kStructureKeys = {"behaviours", "children", "template", "set", "comment"};
 
 // Refs are checked when a copy is made; at parse time only their kind is known.
 bool isRefError(const std::string& e) {
@@ -143,121 +68,172 @@ bool checkValue(const ClassInfo* cls, const FieldInfo* f, const Json& v, std::st
     return false;
 }
 
+// A field's error names the entry and member at fault ("[2] flag: ..."); follows them into
+// the value to the line where the bad part itself stands.
+int lineOfError(const Json& value, const std::string& err, const JsonLines& lines, int line) {
+    const Json* v = &value;
+    size_t at = 0;
+    while (v && at < err.size()) {
+        if (err[at] == '[') {
+            size_t close = err.find("] ", at);
+            size_t index = 0;
+            if (close == std::string::npos || !parseWholeNumber(std::string_view(err).substr(at + 1, close - at - 1), index) ||
+                !v->is_array() || index >= v->size())
+                break;
+            if (int l = lines.of(*v, index)) line = l;
+            v = &(*v)[index];
+            at = close + 2;
+        } else {
+            size_t colon = err.find(": ", at);
+            if (colon == std::string::npos || !v->is_object()) break;
+            std::string name = err.substr(at, colon - at);
+            auto it = v->find(name);
+            if (it == v->end()) break;
+            if (int l = lines.of(*v, name)) line = l;
+            v = &*it;
+            at = colon + 2;
+        }
+    }
+    return line;
+}
+
+// Sets one member of a record (a part, or the node itself) from a template value.
+bool setMember(const ClassInfo& record, void* target, const std::string& what, const Json& obj, const std::string& key,
+               const Templates::Source& src) {
+    int line = src.lines.of(obj, key);
+    const FieldInfo* f = record.field(key);
+    if (!f) return src.fail(line, "unknown key \"" + key + "\"" + (what.empty() ? "" : " in \"" + what + "\""));
+    std::string e;
+    const Json& v = obj[key];
+    if (!f->set(target, v, RefResolver(), e))
+        return src.fail(lineOfError(v, e, src.lines, line), (what.empty() ? "" : what + ".") + key + ": " + e);
+    return true;
+}
 }  // namespace
 
-bool Templates::readNode(const Json& j, NodeSpec& out, const std::string& text, const std::string& where,
-                         std::string& error, int depth) {
-    auto fail = [&](const std::string& msg, const std::string& needle) {
-        int line = needle.empty() ? 0 : lineOf(text, needle);
-        error = where + (line ? ":" + std::to_string(line) : "") + ": " + msg;
-        return false;
-    };
-    if (!j.is_object()) return fail("an object node must be a JSON object", "");
-    if (depth > kMaxDepth) return fail("templates nest too deep (a template that includes itself?)", "");
-    for (auto& [k, v] : j.items())
-        if (!kNodeKeys.count(k)) return fail("unknown key \"" + k + "\"", "\"" + k + "\"");
+bool Templates::readBase(const Json& j, NodeSpec& out, const Source& src) {
+    auto it = j.find("template");
+    if (it == j.end()) return true;
+    int line = src.lines.of(j, "template");
+    if (!it->is_string()) return src.fail(line, "\"template\" must be a resource path");
+    std::string path = it->get<std::string>();
+    auto base = load(path);
+    if (!base)
+        return src.fail(line, "template \"" + path + "\" " + (resources_.resolve(path) ? "is broken" : "does not exist"));
+    out = *base;
+    return true;
+}
 
-    if (j.contains("template")) {
-        if (!j["template"].is_string()) return fail("\"template\" must be a resource path", "\"template\"");
-        std::string path = j["template"].get<std::string>();
-        auto base = load(path);
-        if (!base) return fail("template \"" + path + "\" is missing or broken", path);
-        out = *base;
-    }
-    std::string err;
-    Reader r{j, err};
-    r.get("name", out.name);
-    r.get("tag", out.tag);
-    r.get("active", out.active);
-    r.get("canvas", out.canvas);
-    r.get("rot", out.rot);
-    if (!r.ok) return fail(err, "");
-    if (j.contains("pos")) {
-        float p[3] = {0, 0, 0};
-        if (!readFloats(j["pos"], p, 2, 3)) return fail("\"pos\" must be [x, y] or [x, y, z]", "\"pos\"");
-        out.pos = {p[0], p[1], p[2]};
-    }
-    if (j.contains("scale")) {
-        float s[3] = {1, 1, 1};
-        if (!readFloats(j["scale"], s, 2, 3)) return fail("\"scale\" must be [x, y] or [x, y, z]", "\"scale\"");
-        out.scale = {s[0], s[1], s[2]};
-    }
-    if (j.contains("sprite")) {
-        if (!out.sprite) out.sprite.emplace();
-        if (!applySprite(j["sprite"], *out.sprite, err)) return fail(err, "\"sprite\"");
-    }
-    if (j.contains("label")) {
-        if (!out.label) out.label.emplace();
-        if (!applyLabel(j["label"], *out.label, err)) return fail(err, "\"label\"");
-    }
-    if (j.contains("hit")) {
-        if (!out.hit) out.hit.emplace();
-        if (!applyHit(j["hit"], *out.hit, err)) return fail(err, "\"hit\"");
-    }
-    if (j.contains("anim")) {
-        if (!out.anim) out.anim.emplace();
-        if (!applyAnim(j["anim"], *out.anim, err)) return fail(err, "\"anim\"");
-    }
-
-    auto addValues = [&](NodeSpec::BehaviourSpec& b, const Json& fields, bool skipClass) -> bool {
-        for (auto& [k, v] : fields.items()) {
-            if (skipClass && k == "class") continue;
-            const FieldInfo* f = b.cls->field(k);
-            if (!f) return fail("behaviour " + b.cls->name + " has no field \"" + k + "\"", "\"" + k + "\"");
-            std::string e;
-            if (!checkValue(b.cls, f, v, e))
-                return fail(b.cls->name + "." + k + ": " + e, "\"" + k + "\"");
-            b.values.emplace_back(f, v);
+bool Templates::readOwnKeys(const Json& j, NodeSpec& out, const Source& src) {
+    for (auto& [k, v] : j.items()) {
+        if (kStructureKeys.count(k)) continue;
+        if (const PartInfo* part = findPart(k)) {
+            if (!v.is_object()) return src.fail(src.lines.of(j, k), "\"" + k + "\" must be an object");
+            void* target = part->make(out);
+            for (auto& [field, value] : v.items()) {
+                (void)value;
+                if (!setMember(*part->fields, target, k, v, field, src)) return false;
+            }
+            continue;
         }
-        return true;
-    };
-
-    if (j.contains("behaviours")) {
-        if (!j["behaviours"].is_array()) return fail("\"behaviours\" must be a list", "\"behaviours\"");
-        for (auto& bj : j["behaviours"]) {
-            if (!bj.is_object() || !bj.contains("class") || !bj["class"].is_string())
-                return fail("a behaviour needs a \"class\"", "\"behaviours\"");
-            std::string cname = bj["class"].get<std::string>();
-            const ClassInfo* cls = Registry::instance().find(cname);
-            if (!cls || !cls->make) return fail("unknown behaviour \"" + cname + "\"", "\"" + cname + "\"");
-            NodeSpec::BehaviourSpec b;
-            b.cls = cls;
-            if (!addValues(b, bj, true)) return false;
-            out.behaviours.push_back(std::move(b));
-        }
-    }
-    if (j.contains("set")) {
-        if (!j["set"].is_object()) return fail("\"set\" must map behaviour names to fields", "\"set\"");
-        for (auto& [cname, fields] : j["set"].items()) {
-            NodeSpec::BehaviourSpec* target = nullptr;
-            for (auto& b : out.behaviours)
-                for (const ClassInfo* c = b.cls; c && !target; c = c->base())
-                    if (c->name == cname) target = &b;
-            if (!target) return fail("\"set\" names " + cname + ", which the node does not have", "\"" + cname + "\"");
-            if (!fields.is_object()) return fail("\"set\"." + cname + " must be an object", "\"" + cname + "\"");
-            if (!addValues(*target, fields, false)) return false;
-        }
-    }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) return fail("\"children\" must be a list", "\"children\"");
-        for (auto& cj : j["children"]) {
-            NodeSpec child;
-            if (!readNode(cj, child, text, where, error, depth + 1)) return false;
-            out.children.push_back(std::move(child));
-        }
+        if (!setMember(recordInfo<NodeSpec>(), &out, "", j, k, src)) return false;
     }
     return true;
 }
 
+namespace {
+bool addValues(NodeSpec::BehaviourSpec& b, const Json& fields, bool skipClass, const Templates::Source& src) {
+    for (auto& [k, v] : fields.items()) {
+        if (skipClass && k == "class") continue;
+        int line = src.lines.of(fields, k);
+        const FieldInfo* f = b.cls->field(k);
+        if (!f) return src.fail(line, "behaviour " + b.cls->name + " has no field \"" + k + "\"");
+        std::string e;
+        if (!checkValue(b.cls, f, v, e))
+            return src.fail(lineOfError(v, e, src.lines, line), b.cls->name + "." + k + ": " + e);
+        b.values.emplace_back(f, v);
+        b.origins.push_back(src.at(line));
+    }
+    return true;
+}
+}  // namespace
+
+bool Templates::readBehaviours(const Json& j, NodeSpec& out, const Source& src) {
+    auto it = j.find("behaviours");
+    if (it == j.end()) return true;
+    const Json& list = *it;
+    if (!list.is_array()) return src.fail(src.lines.of(j, "behaviours"), "\"behaviours\" must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& bj = list[i];
+        int line = src.lines.of(list, i);
+        if (!bj.is_object() || !bj.contains("class") || !bj["class"].is_string())
+            return src.fail(line, "a behaviour needs a \"class\"");
+        std::string cname = bj["class"].get<std::string>();
+        const ClassInfo* cls = Registry::instance().find(cname);
+        if (!cls || !cls->make) return src.fail(src.lines.of(bj, "class"), "unknown behaviour \"" + cname + "\"");
+        NodeSpec::BehaviourSpec b;
+        b.cls = cls;
+        if (!addValues(b, bj, true, src)) return false;
+        out.behaviours.push_back(std::move(b));
+    }
+    return true;
+}
+
+bool Templates::readOverrides(const Json& j, NodeSpec& out, const Source& src) {
+    auto it = j.find("set");
+    if (it == j.end()) return true;
+    const Json& set = *it;
+    if (!set.is_object()) return src.fail(src.lines.of(j, "set"), "\"set\" must map behaviour names to fields");
+    for (auto& [cname, fields] : set.items()) {
+        int line = src.lines.of(set, cname);
+        NodeSpec::BehaviourSpec* target = nullptr;
+        for (auto& b : out.behaviours)
+            for (const ClassInfo* c = b.cls; c && !target; c = c->base())
+                if (c->name == cname) target = &b;
+        if (!target) return src.fail(line, "\"set\" names " + cname + ", which the node does not have");
+        if (!fields.is_object()) return src.fail(line, "\"set\"." + cname + " must be an object");
+        if (!addValues(*target, fields, false, src)) return false;
+    }
+    return true;
+}
+
+bool Templates::readChildren(const Json& j, NodeSpec& out, const Source& src, int depth) {
+    auto it = j.find("children");
+    if (it == j.end()) return true;
+    const Json& list = *it;
+    if (!list.is_array()) return src.fail(src.lines.of(j, "children"), "\"children\" must be a list");
+    size_t total = out.count();
+    for (size_t i = 0; i < list.size(); ++i) {
+        NodeSpec child;
+        if (!readNode(list[i], child, src, depth + 1)) return false;
+        total += child.count();
+        if (total > kMaxObjectsPerCopy)
+            return src.fail(src.lines.of(list, i), "one copy would make more than " + std::to_string(kMaxObjectsPerCopy) +
+                                                       " objects (templates that instance each other too often?)");
+        out.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+bool Templates::readNode(const Json& j, NodeSpec& out, const Source& src, int depth) {
+    if (!j.is_object()) return src.fail(0, "an object node must be a JSON object");
+    if (depth > kMaxDepth) return src.fail(0, "templates nest too deep (a template that includes itself?)");
+    return readBase(j, out, src) && readOwnKeys(j, out, src) && readBehaviours(j, out, src) &&
+           readOverrides(j, out, src) && readChildren(j, out, src, depth);
+}
+
 bool Templates::parseNode(const std::string& text, const std::string& where, NodeSpec& out, std::string& error) {
+    Source src{where, {}, &error};
     Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = where + ":" + std::to_string(lineAtByte(text, e.byte)) + ": not valid JSON (" + e.what() + ")";
+    JsonError e;
+    if (!parseJson(text, j, e, &src.lines)) {
+        error = e.at(where);
         return false;
     }
-    return readNode(j, out, text, where, error, 0);
+    if (!readNode(j, out, src, 0)) return false;
+    if (out.count() > kMaxObjectsPerCopy)
+        return src.fail(src.lines.root(), "one copy would make more than " + std::to_string(kMaxObjectsPerCopy) + " objects");
+    return true;
 }
 
 std::shared_ptr<const NodeSpec> Templates::load(const std::string& resourcePath) {
@@ -289,10 +265,7 @@ Object* Templates::build(const NodeSpec& node, Object* parent,
     o->position = node.pos;
     o->rotation = node.rot;
     o->scale = node.scale;
-    if (node.sprite) o->sprite = std::make_unique<Sprite>(*node.sprite);
-    if (node.label) o->label = std::make_unique<Label>(*node.label);
-    if (node.hit) o->hit = std::make_unique<HitArea>(*node.hit);
-    if (node.anim) o->anim = std::make_unique<Animation>(*node.anim);
+    for (auto& part : objectParts()) part.copy(node, *o);
     for (auto& bs : node.behaviours) {
         auto b = bs.cls->make();
         b->class_ = bs.cls;
@@ -353,6 +326,57 @@ Object* Templates::instantiate(const std::string& resourcePath, Object* parent) 
     return instantiate(*node, parent);
 }
 
+bool Templates::parseScene(const std::string& text, const std::string& where, SceneSpec& out,
+                           std::vector<std::string>& problems) {
+    std::string error;
+    Source src{where, {}, &error};
+    Json j;
+    JsonError e;
+    if (!parseJson(text, j, e, &src.lines) || !j.is_object()) {
+        problems.push_back(!e.message.empty() ? e.at(where) : where + ": a scene is a JSON object");
+        return false;
+    }
+    // A bad camera or canvas value is told and left at its default; the scene still loads.
+    auto read = [&](const Json& obj, const char* key, auto& value) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return false;
+        if (Codec<std::decay_t<decltype(value)>>::set(value, *it, RefResolver(), error)) return true;
+        src.fail(src.lines.of(obj, key), std::string(key) + ": " + error);
+        problems.push_back(error);
+        return false;
+    };
+    if (auto c = j.find("camera"); c != j.end() && c->is_object()) {
+        float half = 0;
+        if (read(*c, "halfSize", half)) out.halfSize = half;
+        Vec2 centre;
+        bool x = read(*c, "x", centre.x), y = read(*c, "y", centre.y);
+        if (x || y) out.center = centre;
+        Color col;
+        if (read(*c, "background", col)) out.background = col;
+    }
+    if (auto c = j.find("canvas"); c != j.end() && c->is_object()) {
+        Vec2 size{360, 640};
+        read(*c, "width", size.x);
+        read(*c, "height", size.y);
+        out.canvasSize = size;
+    }
+    auto objects = j.find("objects");
+    if (objects == j.end()) return true;
+    if (!objects->is_array()) {
+        problems.push_back(where + ": \"objects\" must be a list of nodes");
+        return true;
+    }
+    for (auto& oj : *objects) {
+        NodeSpec n;
+        if (!readNode(oj, n, src, 0)) {
+            problems.push_back(error);
+            continue;  // the rest of the scene still loads
+        }
+        out.objects.push_back(std::move(n));
+    }
+    return true;
+}
+
 std::shared_ptr<const SceneSpec> Templates::loadScene(const std::string& name) {
     auto it = scenes_.find(name);
     if (it != scenes_.end()) return it->second;
@@ -364,37 +388,10 @@ std::shared_ptr<const SceneSpec> Templates::loadScene(const std::string& name) {
         resources_.reportOnce("scene \"" + name + "\"", "not found in content/Scenes");
         return scenes_[name] = nullptr;
     }
-    std::string where = file->string();
-    try {
-        Json j = Json::parse(*text);
-        scene = std::make_shared<SceneSpec>();
-        if (j.contains("camera")) {
-            auto& c = j["camera"];
-            if (c.contains("halfSize")) scene->halfSize = c["halfSize"].get<float>();
-            if (c.contains("x") || c.contains("y")) scene->center = Vec2{c.value("x", 0.0f), c.value("y", 0.0f)};
-            if (c.contains("background")) {
-                Color col;
-                if (readColor(c["background"], col)) scene->background = col;
-            }
-        }
-        if (j.contains("canvas"))
-            scene->canvasSize = Vec2{j["canvas"].value("width", 360.0f), j["canvas"].value("height", 640.0f)};
-        for (auto& oj : j.value("objects", Json::array())) {
-            NodeSpec n;
-            std::string error;
-            if (!readNode(oj, n, *text, where, error, 0)) {
-                resources_.reportOnce(error);
-                continue;  // the rest of the scene still loads
-            }
-            scene->objects.push_back(std::move(n));
-        }
-    } catch (const Json::parse_error& e) {
-        resources_.reportOnce(where + ":" + std::to_string(lineAtByte(*text, e.byte)) + ": not valid JSON (" + e.what() + ")");
-        scene = nullptr;
-    } catch (const std::exception& e) {
-        resources_.reportOnce(where, std::string("malformed scene: ") + e.what());
-        scene = nullptr;
-    }
+    std::vector<std::string> problems;
+    scene = std::make_shared<SceneSpec>();
+    if (!parseScene(*text, file->string(), *scene, problems)) scene = nullptr;
+    for (auto& p : problems) resources_.reportOnce(p);
     return scenes_[name] = scene;
 }
 

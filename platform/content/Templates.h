@@ -12,6 +12,7 @@
 //                 "width": 0, "order": 0 },
 //     "hit":    { "x": 0, "y": 0, "w": 1, "h": 1 },
 //     "anim":   { "frames": ["Sprites/A1", "Sprites/A2"], "fps": 8, "loop": true, "end": "event" },
+//     (the four parts are described in Parts.cpp; a pos or scale of two numbers keeps z)
 //     "canvas": true,                       // this root is the screen-space canvas
 //     "behaviours": [ { "class": "Enemy", "enemy_code": 3 } ],
 //     "children": [ node, ... ],
@@ -48,11 +49,18 @@ struct NodeSpec {
     struct BehaviourSpec {
         const ClassInfo* cls = nullptr;
         std::vector<std::pair<const FieldInfo*, Json>> values;
+        std::vector<std::string> origins;  // beside values: "file:line" where each was written
     };
     std::vector<BehaviourSpec> behaviours;
     std::vector<NodeSpec> children;
     size_t count() const;
+    // The node's own keys (name, tag, active, canvas, pos, rot, scale) in the field table.
+    static void describe(Describe<NodeSpec>& d);
 };
+
+// The most objects one copy of a template may make. Far above any stage; a template that
+// instances another twice per level over twenty levels would make a million.
+constexpr size_t kMaxObjectsPerCopy = 10000;
 
 struct SceneSpec {
     std::vector<NodeSpec> objects;
@@ -80,6 +88,12 @@ public:
 
     // Parsing from text, for tools and tests. where names the file in messages.
     bool parseNode(const std::string& text, const std::string& where, NodeSpec& out, std::string& error);
+    // A scene's text. False when nothing of it can be used; problems gets a line for each
+    // part that was left out or left at its default.
+    bool parseScene(const std::string& text, const std::string& where, SceneSpec& out, std::vector<std::string>& problems);
+    // A text being read, with where its values stand (Templates.cpp).
+    struct Source;
+
     void clearCache() {
         cache_.clear();
         scenes_.clear();
@@ -88,8 +102,12 @@ public:
 private:
     Object* build(const NodeSpec& node, Object* parent, std::vector<std::function<void(const RefResolver&)>>& refs);
     Object* finish(Object* root, std::vector<std::function<void(const RefResolver&)>>& refs, bool sceneWide);
-    bool readNode(const Json& j, NodeSpec& out, const std::string& text, const std::string& where,
-                  std::string& error, int depth);
+    bool readNode(const Json& j, NodeSpec& out, const Source& src, int depth);
+    bool readBase(const Json& j, NodeSpec& out, const Source& src);
+    bool readOwnKeys(const Json& j, NodeSpec& out, const Source& src);
+    bool readBehaviours(const Json& j, NodeSpec& out, const Source& src);
+    bool readOverrides(const Json& j, NodeSpec& out, const Source& src);
+    bool readChildren(const Json& j, NodeSpec& out, const Source& src, int depth);
 
     Resources& resources_;
     World& world_;

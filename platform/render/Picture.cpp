@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonText.h"
+
 namespace eng {
 
 namespace {
@@ -58,7 +60,8 @@ bool readPicture(const json& j, Picture& p, std::string* error) {
 
     if (j.contains("ppu")) {
         const json& v = j["ppu"];
-        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
+        // A ppu past a float's range would turn into infinity and draw nothing, or anything.
+        if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<float>()))
             return fail(error, "\"ppu\" must be a number above 0");
         p.ppu = v.get<float>();
     }
@@ -127,14 +130,9 @@ bool readPicture(const json& j, Picture& p, std::string* error) {
 
 std::optional<Picture> parsePicture(const std::string& text, std::string* error) {
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where.
-        if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        if (error) *error = "not valid JSON: " + what;
+    JsonError e;
+    if (!parseJson(text, j, e)) {
+        if (error) *error = e.line ? "line " + std::to_string(e.line) + ": " + e.message : e.message;
         return std::nullopt;
     }
     Picture p;

@@ -1,0 +1,157 @@
+// The content linter run as authors run it, on a small clean world with one fault planted.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LintRun {
+    int code = -1;
+    std::string out;
+};
+
+LintRun lint(const fs::path& dir) {
+    LintRun r;
+    std::string cmd = std::string("'") + TT_CONTENT_LINT_EXE + "' '" + dir.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class LintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(TT_TESTS_DIR) / "fixtures/lint/clean", world(), fs::copy_options::recursive);
+    }
+    fs::path world() const { return dir.path() / "content"; }
+    void write(const std::string& rel, const std::string& text) const { dir.write("content/" + rel, text); }
+
+    testing_support::TempDir dir;
+};
+
+const char* const kTower01 = "Prefabs/Stage/Tower/Tower01.json";
+
+// Tower01 with its root values replaced.
+std::string tower(const std::string& stageValues, const std::string& children = R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" })") {
+    return "{\n  \"name\": \"StageA\",\n  \"behaviours\": [ { \"class\": \"StageA\", " + stageValues +
+           " } ],\n  \"children\": [ " + children + " ]\n}\n";
+}
+
+TEST_F(LintTest, TheCleanWorldIsClean) {
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("content is clean: 1 pictures, 7 templates, 2 stages, 1 scenes, 1 enemy records"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(LintTest, EachRuleFindsItsFault) {
+    const std::string ok = R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)";
+    struct Case {
+        const char* rule;
+        std::function<void()> plant;
+        const char* says;
+    } cases[] = {
+        {"stairs lead to stages that exist",
+         [&] {
+             write("Prefabs/Common/StairUp.json",
+                   R"({ "name": "StairUp", "behaviours": [ { "class": "StairUp", "nextStage": "Tower/Tower99" } ] })");
+         },
+         "StairUp.nextStage leads to \"Tower/Tower99\", which is no stage"},
+        {"the root carries its own code",
+         [&] { write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower02", "clear_cnt": 1)")); },
+         "stage_code is \"Tower/Tower02\", must be \"Tower/Tower01\""},
+        {"stage ids are unique",
+         [&] { write(kTower01, tower(R"("stage_id": 0, "stage_code": "Tower/Tower01", "clear_cnt": 1)")); },
+         "Tower/Tower01.json:3: stage_id 0 is also used by House/House01"},
+        {"stage ids fit the save",
+         [&] { write(kTower01, tower(R"("stage_id": 601, "stage_code": "Tower/Tower01", "clear_cnt": 1)")); },
+         "stage_id 601 is outside 0 to 600"},
+        {"a stage can be cleared",
+         [&] { write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 2)")); },
+         "clear_cnt is 2 but its objects only count 1"},
+        {"every enemy has a record",
+         [&] {
+             write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot",
+                                         "set": { "Enemy": { "enemy_code": 5 } } })"));
+         },
+         "Tower01.json:5: enemy_code 5 has no record in PEnemy"},
+        {"records are complete",
+         [&] { write("PEnemy.json", R"([{ "hp": 1, "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
+                                          "en": "A", "enj": "A", "em": "A", "emj": "A" }])"); },
+         "lacks \"exp\""},
+        {"record integers follow the game's rule",
+         [&] { write("PEnemy.json", R"([{ "hp": " 5", "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
+                                          "exp": 1, "en": "A", "enj": "A", "em": "A", "emj": "A" }])"); },
+         "\"hp\" is not an integer (\" 5\")"},
+        {"every enemy has a panel copy",
+         [&] {
+             write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot",
+                                         "set": { "Enemy": { "enemy_template": "Ghost" } } })"));
+         },
+         "enemy_template \"Ghost\": no panel copy Prefabs/Enemy/Ghost"},
+        {"named templates exist",
+         [&] { write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Nobody" })")); },
+         "Tower01.json:4: template \"Prefabs/Enemy/Nobody\" does not exist"},
+        {"templates the game copies exist",
+         [&] { fs::remove(world() / "Prefabs/Common/Slash.json"); },
+         "Prefabs/Common/Slash: the game copies this template"},
+        {"named pictures exist",
+         [&] { write("Prefabs/Enemy/Dot.json", R"({ "name": "Dot", "sprite": { "image": "Sprites/Nope" },
+             "behaviours": [ { "class": "Enemy", "enemy_code": 0, "enemy_template": "Dot" } ] })"); },
+         "picture \"Sprites/Nope\" does not exist"},
+        {"pictures parse",
+         [&] { write("Sprites/Dot.json", R"({ "palette": { "k": "#000" }, "rows": ["kq"] })"); },
+         "Sprites/Dot.json: row 1, column 2: 'q' is not in the palette"},
+        // The value stands on line 4; its key name first appears on line 2.
+        {"a value too large for its field, at its own line",
+         [&] {
+             write(kTower01, "{\n  \"comment\": \"clear_cnt counts what must fall\",\n  \"behaviours\": [ { \"class\": \"StageA\",\n"
+                             "    \"clear_cnt\": 4294967297 } ]\n}\n");
+         },
+         "Tower01.json:4: StageA.clear_cnt: 4294967297 is outside -2147483648 to 2147483647"},
+        {"a number past a double",
+         [&] { write(kTower01, "{\n  \"rot\":\n   1e400\n}\n"); },
+         "Tower01.json:3: the number 1e400 is too large to read"},
+        {"a link that loops",
+         [&] { fs::create_symlink("Loop.json", world() / "Prefabs/Loop.json"); },
+         "Prefabs/Loop.json: cannot be read"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        fs::remove_all(world());
+        SetUp();
+        c.plant();
+        LintRun r = lint(world());
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(LintTest, ARepeatedEnemyNameIsAWarningAndKeepsEveryCode) {
+    // Record 1 is the second "dot", so the Tower's enemy_code 1 has a record of its own.
+    const std::string rec = R"({ "hp": 1, "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1, "exp": 1,
+                                 "en": "A", "enj": "A", "em": "A", "emj": "A" })";
+    write("PEnemy.json", "{\n \"dot\": " + rec + ",\n \"dot\": " + rec + "\n}\n");
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot", "set": { "Enemy": { "enemy_code": 1 } } })"));
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("PEnemy.json:4: record 1: warning: the name \"dot\" is also record 0's"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("2 enemy records"), std::string::npos) << r.out;
+}
+
+}  // namespace
