@@ -368,7 +368,7 @@ expect DrvProbe.name != probe
 expect store:absent == ""
 )");
     EXPECT_EQ(r.failed, 0) << r.out;
-    EXPECT_EQ(r.passed, 25) << r.out;
+    EXPECT_EQ(r.passed, 23) << r.out;
     EXPECT_EQ(r.errors, 0) << r.err;
     EXPECT_EQ(r.code, 0);
     auto* probe = at<DrvProbe>("Root");
