@@ -1,4 +1,8 @@
+#include "game/Classes.h"
 #include "game/Game.h"
 #include "platform/app/App.h"
 
-int main(int argc, char** argv) { return eng::runMain(argc, argv, game::info()); }
+int main(int argc, char** argv) {
+    game::registerClasses();
+    return eng::runMain(argc, argv, game::info());
+}

@@ -34,7 +34,7 @@ void BM_SavePlayerPrefs(benchmark::State& state) {
         p.exp -= 3;
         p.hp = gen % 2 ? p.hp_max : p.hp_max - 1;
         m.setTargetTicks(m.targetTicksNow() + 10000001);
-        for (int i = 4; i < changed; ++i) m.is_clear[(i * 37 + gen) % 601] ^= 1;
+        for (int i = 4; i < changed; ++i) m.is_clear[(i * 37 + gen) % game::kStageRecords] ^= 1;
         const auto t0 = std::chrono::steady_clock::now();
         m.SavePlayerPrefs();
         const auto t1 = std::chrono::steady_clock::now();

@@ -45,7 +45,6 @@ void firstFrame(benchmark::State& state, bool headless, bool cache = true) {
         app->draw();
         state.PauseTiming();
         app.reset();
-        eng::Engine::runResets();
         state.ResumeTiming();
     }
 }
@@ -81,7 +80,6 @@ void BM_ScriptRunExit(benchmark::State& state) {
             std::cout.rdbuf(old);
             state.ResumeTiming();
             app.reset();
-            eng::Engine::runResets();
         }
     }
 }

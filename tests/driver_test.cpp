@@ -154,6 +154,21 @@ const char* kScene = R"({
   ]
 })";
 
+// A class-wide table: one instance, no object carries it.
+class DrvTable {
+public:
+    std::array<std::string, 3> names{"a", "b", "c"};
+    int64_t total = 0;
+    static DrvTable* instance() {
+        static DrvTable t;
+        return &t;
+    }
+    static void describe(eng::Describe<DrvTable>& d) {
+        d.field("names", &DrvTable::names).field("total", &DrvTable::total).constant("limit", int64_t{99});
+    }
+};
+TT_TABLE(DrvTable);
+
 struct Result {
     int code = -1;
     int passed = 0, failed = 0, errors = 0;
@@ -692,6 +707,34 @@ expect exists Root/Hidden
     EXPECT_EQ(j["Canvas/Title"]["label"]["text"], "Hello");
     EXPECT_FALSE(j["Canvas/Title"].contains("sprite"));
     EXPECT_EQ(j["Root/Sub.Dot"]["sprite"]["color"][3], 0.5);
+}
+
+TEST_F(DriverTest, ClassWideTablesAreReachedLikeFields) {
+    Result r = run(R"(scene T
+frames 1
+expect DrvTable.names[1] == b
+set DrvTable.names[2] "z z"
+expect DrvTable.names[2] == "z z"
+set DrvTable.total 12
+expect DrvTable.total == 12
+expect DrvTable.limit == 99
+set DrvTable.limit 5
+set Root:DrvTable.total 1
+print DrvTable.nothing
+)");
+    EXPECT_EQ(r.passed, 4) << r.out;
+    EXPECT_EQ(r.errors, 3) << r.err;
+    EXPECT_NE(r.err.find("DrvTable.limit: limit is a constant"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("DrvTable is a class-wide table, not on an object"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("DrvTable has no field nothing"), std::string::npos) << r.err;
+    EXPECT_EQ(DrvTable::instance()->names[2], "z z");
+
+    r = run("dump\n");
+    auto j = eng::Json::parse(r.out.substr(0, r.out.rfind("0 passed")));
+    EXPECT_EQ(j["class-wide:"]["DrvTable"]["names"][2], "z z");
+    EXPECT_EQ(j["class-wide:"]["DrvTable"]["total"], 12);
+    EXPECT_EQ(j["class-wide:"]["DrvTable"]["limit"], 99);
+    EXPECT_EQ(j["Root"]["DrvProbe"]["count"], 4);  // objects as before
 }
 
 TEST_F(DriverTest, AdLinesRestartAndScreenshot) {

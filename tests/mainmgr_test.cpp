@@ -4,6 +4,7 @@
 #include "game/combat/Enemy.h"
 #include "game/world/MainCamera.h"
 #include "game/world/StageA.h"
+#include "game/data/Tool.h"
 #include "support/HubWorld.h"
 
 namespace {
@@ -230,18 +231,21 @@ TEST(StageMove, BuildsRevivesSavesAndGoesLiveWithoutAFadeObject) {
     }
 }
 
-TEST(StageMove, AMissingTemplateStillCompletesTheMove) {
+TEST(StageMove, AMoveToAStageThatIsNotThereGoesHome) {
     HubWorld w;
     w.enterMain();
     auto& m = w.hub();
+    m.StageMove("Field/Field01");
+    ASSERT_EQ(m.stage_id, 7);
     m.StageMove("Nowhere/N1");
-    EXPECT_EQ(w.at("Stage/StageA"), nullptr);
-    EXPECT_EQ(m.clear_cnt, 0);
-    EXPECT_EQ(m.stage_code, "Nowhere/N1");
+    ASSERT_NE(w.at("Stage/StageA"), nullptr);
+    EXPECT_EQ(m.stage_code, "House/House01");
     EXPECT_EQ(m.stage_id, 0);
+    EXPECT_EQ(m.clear_cnt, 2);
     EXPECT_EQ(m.base_title, "MY HOUSE");
     EXPECT_TRUE(m.isActive);
-    EXPECT_EQ(w.store().text("stage_code"), "Nowhere/N1");
+    EXPECT_EQ(w.store().text("stage_code"), "House/House01");
+    EXPECT_NE(w.errors.str().find("Nowhere/N1"), std::string::npos) << w.errors.str();
 }
 
 TEST(StageMove, HoldingSpaceReloadsOncePerCompletedMove) {
@@ -375,6 +379,64 @@ TEST(Endings, TheSecondTrueEndingNeedsEveryAmuletExactlyOnce) {
     m.num_item[70] = 1;
     m.num_item[62] = 5;  // not an amulet
     EXPECT_EQ(m.TrueEndingScene(), "Endingtrue2");
+    // Each of the eighteen counts, the first and the last included.
+    for (int id = 63; id <= 80; ++id) {
+        m.num_item[id] = 0;
+        EXPECT_EQ(m.TrueEndingScene(), "Endingtrue") << "amulet " << id << " missing";
+        m.num_item[id] = 1;
+    }
+}
+
+TEST(LeftPanel, TheRankTitleIsTheOneStoryFlag32Holds) {
+    HubWorld w;
+    w.enterMain();
+    auto& m = w.hub();
+    // Neighbouring flags hold other rank numbers so that reading the wrong one shows.
+    m.flag[31] = 3;
+    m.flag[33] = 7;
+    for (int rank : {0, 5, 14}) {
+        m.flag[32] = rank;
+        w.player().RefreshTextParams();
+        EXPECT_EQ(w.label("Canvas/Panel/CPHeadLeft/Rank"), game::Tool::RankNameIn(false, rank)) << rank;
+    }
+}
+
+TEST(Continue, ContinuingRevivesInPlaceAndIsSaved) {
+    HubWorld w;
+    w.enterMain();
+    auto& m = w.hub();
+    auto& p = w.player();
+    m.StageMove("Field/Field01");
+    p.hp_max = 40;
+    p.ExecDead();  // saves the unsettled death
+    ASSERT_EQ(w.store().getInt("is_deadProcess", -1), 1);
+    m.ContinueComplete();
+    EXPECT_FALSE(p.isDead);
+    EXPECT_EQ(p.hp, 40);
+    EXPECT_EQ(m.stage_code, "Field/Field01");
+    EXPECT_EQ(w.store().getInt("is_deadProcess", -1), 0);
+    EXPECT_EQ(w.store().getString("player_hp", ""), "40");
+
+    // Closing the game now keeps the continue: the next start is where the player stood.
+    w.reopen();
+    w.enterMain();
+    EXPECT_EQ(w.hub().stage_code, "Field/Field01");
+    EXPECT_EQ(w.player().hp, 40);
+}
+
+TEST(FindHub, EveryClassReachesTheHubOfTheSceneNowRunning) {
+    HubWorld w;
+    EXPECT_EQ(game::MainMgr::Find(), nullptr);  // no scene yet
+    w.enterMain();
+    game::MainMgr* first = &w.hub();
+    EXPECT_EQ(game::MainMgr::Find(), first);
+    // A new copy of the scene: the old hub is gone and the new one is found, not the old address.
+    w.engine->loadSceneNow("Main");
+    w.frame();
+    EXPECT_EQ(game::MainMgr::Find(), &w.hub());
+    eng::Object* hubObject = w.hub().gameObject();
+    w.engine->world().destroy(hubObject);
+    EXPECT_EQ(game::MainMgr::Find(), nullptr);
 }
 
 }  // namespace

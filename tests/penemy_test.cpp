@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/data/PEnemy.h"
+#include "platform/app/ScriptRefs.h"
 #include "platform/app/Engine.h"
 #include "support/TempDir.h"
 
@@ -38,16 +39,17 @@ Doc objectDoc() {
     return d;
 }
 
+// The running game's document.
+Doc& table() { return PEnemy::instance()->json; }
+
 class PEnemyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = std::make_unique<eng::Engine>(dir.engineOptions());
-        PEnemy::Reset();
         oldErr = std::cerr.rdbuf(errors.rdbuf());
     }
     void TearDown() override {
         std::cerr.rdbuf(oldErr);
-        PEnemy::Reset();
         engine.reset();
     }
     int errorLines() const {
@@ -86,9 +88,9 @@ TEST_F(PEnemyTest, ListAndObjectFormsGiveTheSameEnemies) {
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(PEnemy::GetText(code, kTextKeys[i], r.texts[i])) << kTextKeys[i];
         return r;
     };
-    PEnemy::json = listDoc();
+    table() = listDoc();
     Read list0 = readAll(0), list1 = readAll(1);
-    PEnemy::json = objectDoc();
+    table() = objectDoc();
     Read obj0 = readAll(0), obj1 = readAll(1);
 
     const int64_t want0[7] = {1000000, 12, 3, 4, 5, -60, 70};
@@ -111,7 +113,7 @@ TEST_F(PEnemyTest, ListAndObjectFormsGiveTheSameEnemies) {
 }
 
 TEST_F(PEnemyTest, BadRecordOrMemberKeepsTheCallersValueAndIsToldOnce) {
-    PEnemy::json = Doc::parse(R"([
+    table() = Doc::parse(R"([
         {"hp": "abc", "str": 1.5, "def": true, "speed": null, "luck": "", "gold": [1],
          "exp": "18446744073709551615", "en": false, "enj": {"x": 1}},
         7,
@@ -143,7 +145,7 @@ TEST_F(PEnemyTest, BadRecordOrMemberKeepsTheCallersValueAndIsToldOnce) {
     EXPECT_EQ(errorLines(), told);
 
     // No document at all: nothing to read, the caller's values stay.
-    PEnemy::json = Doc();
+    table() = Doc();
     v = 5;
     EXPECT_FALSE(PEnemy::GetLong(0, "hp", v));
     EXPECT_EQ(v, 5);
@@ -152,9 +154,9 @@ TEST_F(PEnemyTest, BadRecordOrMemberKeepsTheCallersValueAndIsToldOnce) {
 TEST_F(PEnemyTest, InitLoadsTheResourceAndReplacesTheOldDocument) {
     dir.write("content/PEnemy.json",
               std::string("{\"b\": ") + kRecords[0] + ", \"a\": " + kRecords[1] + "}");
-    PEnemy::json = Doc::parse(R"([{"hp": "1"}, {"hp": "2"}, {"hp": "3"}])");
+    table() = Doc::parse(R"([{"hp": "1"}, {"hp": "2"}, {"hp": "3"}])");
     PEnemy::init();
-    ASSERT_TRUE(PEnemy::json.is_object());
+    ASSERT_TRUE(table().is_object());
     int64_t hp = 0;
     ASSERT_TRUE(PEnemy::GetLong(0, "hp", hp));
     EXPECT_EQ(hp, 1000000);
@@ -163,8 +165,10 @@ TEST_F(PEnemyTest, InitLoadsTheResourceAndReplacesTheOldDocument) {
     EXPECT_EQ(PEnemy::GetRecord(2), nullptr);  // the old third record is gone
     EXPECT_EQ(errorLines(), 0) << errors.str();
 
-    eng::Engine::runResets();
-    EXPECT_TRUE(PEnemy::json.is_null());
+    // A new run starts without the document.
+    engine.reset();
+    engine = std::make_unique<eng::Engine>(dir.engineOptions());
+    EXPECT_TRUE(table().is_null());
 }
 
 TEST_F(PEnemyTest, RepeatedMemberNamesKeepEveryCodeOnItsOwnRecord) {
@@ -185,27 +189,50 @@ TEST_F(PEnemyTest, TablesTheReaderCannotTakeAreRefusedWithTheirLine) {
     for (const std::string& text : cases) {
         errors.str("");
         dir.write("content/PEnemy.json", text);
-        PEnemy::json = listDoc();
+        table() = listDoc();
         PEnemy::init();
-        EXPECT_TRUE(PEnemy::json.is_null());
+        EXPECT_TRUE(table().is_null());
         EXPECT_NE(errors.str().find("PEnemy.json:2)"), std::string::npos) << errors.str();
     }
 }
 
 TEST_F(PEnemyTest, BrokenOrMissingResourceLeavesTheTableEmpty) {
-    PEnemy::json = listDoc();
+    table() = listDoc();
     PEnemy::init();  // no file yet
-    EXPECT_TRUE(PEnemy::json.is_null());
+    EXPECT_TRUE(table().is_null());
     EXPECT_NE(errors.str().find("missing"), std::string::npos) << errors.str();
 
     dir.write("content/PEnemy.json", "[{\"hp\": \"10\",]");
-    PEnemy::json = listDoc();
+    table() = listDoc();
     PEnemy::init();
-    EXPECT_TRUE(PEnemy::json.is_null());
+    EXPECT_TRUE(table().is_null());
     EXPECT_NE(errors.str().find("not valid JSON"), std::string::npos) << errors.str();
     int64_t hp = 9;
     EXPECT_FALSE(PEnemy::GetLong(0, "hp", hp));
     EXPECT_EQ(hp, 9);
+}
+
+TEST_F(PEnemyTest, TheDriverWritesRecordsWithoutReorderingTheObjectForm) {
+    table() = objectDoc();  // "zeta" is record 0, "alpha" record 1
+    std::string err;
+    ASSERT_TRUE(eng::writeRef(*engine, "PEnemy.json.zeta.hp", "9", err)) << err;
+    int64_t hp = 0;
+    ASSERT_TRUE(PEnemy::GetLong(0, "hp", hp));
+    EXPECT_EQ(hp, 9);
+    ASSERT_TRUE(PEnemy::GetLong(1, "hp", hp));
+    EXPECT_EQ(hp, INT64_MAX);
+    eng::RefValue v;
+    ASSERT_TRUE(eng::readRef(*engine, "PEnemy.json.alpha.en", v, err)) << err;
+    EXPECT_EQ(v.text, "42");
+
+    // A whole document: the records it shares keep their codes, a new one comes last.
+    ASSERT_TRUE(eng::writeRef(*engine, "PEnemy.json",
+                              R"({"alpha": {"hp": "1"}, "omega": {"hp": "3"}, "zeta": {"hp": "2"}})", err))
+        << err;
+    for (int code = 0; code < 3; ++code) {
+        ASSERT_TRUE(PEnemy::GetLong(code, "hp", hp)) << code;
+        EXPECT_EQ(hp, code == 0 ? 2 : code == 1 ? 1 : 3) << code;
+    }
 }
 
 }  // namespace

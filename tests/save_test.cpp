@@ -279,4 +279,29 @@ TEST(SaveData, ADeathLeftUnsettledSendsThePlayerHomeKeepingHisBelongings) {
     EXPECT_EQ(w.store().getInt("is_deadProcess", -1), 1);
 }
 
+TEST(SaveData, ASavedStageTheContentLacksGoesHomeKeepingTheRest) {
+    HubWorld w;
+    auto& s = w.store();
+    s.setInt("stage_id", 99);
+    s.setString("stage_code", "Tower/Tower99");
+    s.setString("player_level", "7");
+    s.setInt("is_clear_3", 1);
+    s.setInt("num_item_2", 4);
+    s.setInt("flag_9", 1);
+    s.flush();
+    w.enterMain();
+    auto& m = w.hub();
+    EXPECT_EQ(m.stage_code, "House/House01");
+    EXPECT_EQ(m.stage_id, 0);
+    ASSERT_NE(w.at("Stage/StageA"), nullptr);  // something to play on
+    EXPECT_EQ(w.player().level, 7);
+    EXPECT_EQ(m.is_clear[3], 1);
+    EXPECT_EQ(m.num_item[2], 4);
+    EXPECT_EQ(m.flag[9], 1);
+    EXPECT_NE(w.errors.str().find("Tower/Tower99"), std::string::npos) << w.errors.str();
+    // The next save writes the home stage, not the missing one.
+    m.SavePlayerPrefs();
+    EXPECT_EQ(w.store().getString("stage_code", ""), "House/House01");
+}
+
 }  // namespace

@@ -192,7 +192,6 @@ TEST(PlayLog, EffectsAreLoggedAtTheLevelTheyArePlayedAt) {
     p->playOneShot(engine->audio().loadClip("Sounds/se_a"), 0.4f, 7);
     EXPECT_FLOAT_EQ(engine->audio().playLog().back().volume, 0.4f);
     engine.reset();
-    eng::Engine::runResets();
 
     // A player's session (not headless) keeps no log.
     eng::EngineOptions windowed = dir.engineOptions();
@@ -202,7 +201,6 @@ TEST(PlayLog, EffectsAreLoggedAtTheLevelTheyArePlayedAt) {
     ASSERT_TRUE(game::Sound::PlaySe("se", 11));
     EXPECT_TRUE(engine->audio().playLog().empty());
     engine.reset();
-    eng::Engine::runResets();
 }
 
 // Headless opens no audio device: nothing waits for an audio thread, sounds are still logged
@@ -220,7 +218,6 @@ TEST(PlayLog, HeadlessRunsOpenNoAudioDevice) {
     EXPECT_EQ(app.engine().audio().playLog().size(), 1u);
     app.engine().audio().setMasterVolume(0.3f);
     EXPECT_FLOAT_EQ(app.engine().audio().masterVolume(), 0.3f);
-    eng::Engine::runResets();
 }
 
 }  // namespace

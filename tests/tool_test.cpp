@@ -15,12 +15,8 @@ class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = std::make_unique<eng::Engine>(dir.engineOptions());
-        Tool::Reset();
     }
-    void TearDown() override {
-        Tool::Reset();
-        engine.reset();
-    }
+    void TearDown() override { engine.reset(); }
     void useLanguage(eng::Language l) {
         engine->device().setLanguage(l);
         Tool::SetCommonParams();
@@ -181,10 +177,12 @@ TEST_F(ToolTest, ItemMessageAppendsTheHeldEffect) {
     EXPECT_EQ(Tool::GetItemMessage(3, 2, true), "取得できるGOLDが増える(x4)");
 }
 
-TEST_F(ToolTest, RestartEmptiesTheTables) {
+TEST_F(ToolTest, ANewRunStartsWithEmptyTables) {
     useLanguage(eng::Language::English);
     ASSERT_EQ(Tool::GetItemName(2), "GLOBE");
-    eng::Engine::runResets();
+    engine.reset();
+    EXPECT_EQ(Tool::GetItemName(2), "");  // no game runs: nothing to read
+    engine = std::make_unique<eng::Engine>(dir.engineOptions());
     EXPECT_EQ(Tool::GetItemName(2), "");
     EXPECT_EQ(Tool::GetRankName(14), "");
 }

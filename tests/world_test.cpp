@@ -14,48 +14,16 @@
 #include "game/world/Treasure.h"
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
-#include "support/TempDir.h"
+#include "support/ContentGame.h"
 
 namespace {
 
-class CryptTest : public ::testing::Test {
+class CryptTest : public testing_support::ContentGame {
 protected:
-    void open(const std::string& stage, int id, eng::Language lang = eng::Language::English) {
-        eng::AppOptions o;
-        o.engine.contentDir = TT_CONTENT_DIR;
-        o.engine.storePath = (dir_.path() / "store.db").string();
-        o.engine.headless = true;
-        o.engine.language = lang;
-        o.engine.seed = 1;
-        o.engine.ads = "scripted";
-        // One game process at a time: the old one ends before the next begins.
-        app_.reset();
-        app_ = std::make_unique<eng::App>(o);
-        run("set store:stage_code " + stage + "\nset store:stage_id " + std::to_string(id) + "\nscene Main\nframes 2\n");
-    }
-    // Runs script lines; every expect in them must hold and every line must run.
-    void run(const std::string& script) {
-        eng::Driver d(*app_);
-        testing::internal::CaptureStdout();
-        d.runText(script, "t.tt");
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(d.failed(), 0) << out;
-        EXPECT_EQ(d.lineErrors(), 0) << script;
-    }
-    template <class T>
-    T* at(const std::string& path) {
-        eng::Object* o = app_->engine().world().findPath(path, true);
-        return o ? o->get<T>() : nullptr;
-    }
-    eng::Object* object(const std::string& path) { return app_->engine().world().findPath(path, true); }
-    game::MainMgr* hub() { return app_->engine().world().findOfType<game::MainMgr>(); }
     std::string iconImage() {
         eng::Object* o = object("HeadRightItem/HeadRightItemDisp");
         return o && o->sprite ? o->sprite->image : "(none)";
     }
-
-    testing_support::TempDir dir_;
-    std::unique_ptr<eng::App> app_;
 };
 
 TEST_F(CryptTest, TakenItemsShowTheirPictureOnTheIcon) {

@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "game/data/PEnemy.h"
+#include "game/Classes.h"
+#include "game/data/Records.h"
 #include "platform/app/Engine.h"
 #include "platform/content/JsonText.h"
 #include "platform/content/Registry.h"
@@ -31,12 +33,12 @@ using eng::Json;
 namespace {
 
 // The game's fixed expectations of its content.
-const char* const kHomeStage = "House/House01";
+const char* const kHomeStage = game::kHomeStage;
 const char* const kStagePrefix = "Prefabs/Stage/";
 const char* const kEnemyPrefix = "Prefabs/Enemy/";
-constexpr int kStageIdMax = 601;
-constexpr int kFlagMax = 100;
-constexpr int kItemMax = 81;
+constexpr int kStageIdMax = game::kStageRecords;
+constexpr int kFlagMax = game::kFlagRecords;
+constexpr int kItemMax = game::kItemRecords;
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
@@ -499,6 +501,16 @@ private:
                     problem(v.where(field, at), cls + ".nextStage leads to \"" + code + "\", which is no stage");
             }
         }
+        // Buildings test story flags on their first frame; a hazard reads an item and a flag.
+        if (v.is("Build"))
+            if (const Json* c = v.get("conditions")) checkConditions(at + " " + cls, *c);
+        if (v.is("StageFire")) {
+            for (const char* key : {"flag", "flag_on"})
+                if (const Json* f = v.get(key); f && f->is_number_integer() && f->get<int64_t>() >= kFlagMax)
+                    problem(at, cls + "." + key + " " + f->dump() + " is not a story flag");
+            if (const Json* i = v.get("item_id"); i && i->is_number_integer() && i->get<int64_t>() >= 1)
+                checkItemId(at + " " + cls, i);
+        }
         if (v.is("Enemy")) {
             int64_t code = -1;
             if (const Json* c = v.get("enemy_code"); c && c->is_number_integer()) code = c->get<int64_t>();
@@ -527,6 +539,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::registerClasses();
     if (argc != 2 || std::string(argv[1]) == "--help") {
         std::cerr << "usage: content_lint <contentDir>\n";
         return 2;

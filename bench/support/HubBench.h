@@ -24,10 +24,7 @@ public:
         engine_->loadSceneNow("Main");
         engine_->frame(1.0 / 60);
     }
-    ~HubBench() {
-        engine_.reset();
-        eng::Engine::runResets();
-    }
+    ~HubBench() { engine_.reset(); }
     bool ok() const { return engine_ && engine_->world().findOfType<game::MainMgr>(); }
     eng::Engine& engine() { return *engine_; }
     game::MainMgr& hub() { return *engine_->world().findOfType<game::MainMgr>(); }

@@ -1,27 +1,18 @@
 #include "game/audio/Sound.h"
 
+#include "game/Session.h"
 #include "platform/app/Engine.h"
 
 namespace game {
-
-std::unique_ptr<Sound> Sound::_singleton;
-
-namespace {
-const bool registered = [] {
-    eng::Engine::onReset([] { Sound::Reset(); });
-    return true;
-}();
-}  // namespace
 
 Sound::_Data::_Data(const std::string& key, const std::string& res)
     : Key(key), ResName("Sounds/" + res), Clip(eng::engine().audio().loadClip(ResName)) {}
 
 Sound& Sound::GetInstance() {
-    if (!_singleton) _singleton.reset(new Sound());
-    return *_singleton;
+    std::unique_ptr<Sound>& singleton = Session::current()->sound;
+    if (!singleton) singleton.reset(new Sound());
+    return *singleton;
 }
-
-void Sound::Reset() { _singleton.reset(); }
 
 eng::AudioPlayer* Sound::_GetAudioSource(eType type, int channel) {
     if (!_object) {

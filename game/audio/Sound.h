@@ -1,6 +1,7 @@
 #pragma once
-// The process-wide sound manager: pools of music and effects by key, played on six audio
-// players that live on the sound host, an object that survives scene changes.
+// The sound manager of the run (kept by the game's session): pools of music and effects by
+// key, played on six audio players that live on the sound host, an object that survives scene
+// changes.
 #include <array>
 #include <map>
 #include <memory>
@@ -30,9 +31,6 @@ public:
     static bool StopBgm() { return GetInstance()._StopBgm(); }
     static bool PlaySe(const std::string& key, int channel) { return GetInstance()._PlaySe(key, channel); }
 
-    // Forgets the singleton (a restarted game starts with no sound manager).
-    static void Reset();
-
     const std::map<std::string, std::unique_ptr<_Data>>& poolBgm() const { return _poolBgm; }
     const std::map<std::string, std::unique_ptr<_Data>>& poolSe() const { return _poolSe; }
     eng::AudioPlayer* bgmPlayer() const { return _sourceBgm; }
@@ -45,7 +43,6 @@ private:
     bool _PlaySe(const std::string& key, int channel);
     eng::AudioPlayer* _GetAudioSource(eType type, int channel);
 
-    static std::unique_ptr<Sound> _singleton;
     eng::ObjRef _object;
     eng::AudioPlayer* _sourceBgm = nullptr;
     eng::AudioPlayer* _sourceSeDefault = nullptr;

@@ -5,6 +5,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/HitShake.h"
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
@@ -17,13 +18,7 @@ TT_BEHAVIOUR(Enemy);
 
 namespace {
 
-constexpr int kItemGlobe = 2;
-constexpr int kItemClover = 5;
-
-int itemCount(const MainMgr* m, int id) {
-    if (!m || id < 0 || static_cast<size_t>(id) >= m->num_item.size()) return 0;
-    return m->num_item[id];
-}
+int itemCount(const MainMgr* m, int id) { return m ? m->itemCount(id) : 0; }
 
 // A single-precision product truncated to an integer the way the runtime converts it.
 int64_t truncFloat(float f) { return truncToInt64(static_cast<double>(f)); }
@@ -78,7 +73,7 @@ void Enemy::describe(eng::Describe<Enemy>& d) {
 }
 
 MainMgr* Enemy::hub() {
-    if (!mainMgr) mainMgr = eng::engine().world().findOfType<MainMgr>();
+    if (!mainMgr) mainMgr = MainMgr::Find();
     return mainMgr.get();
 }
 
@@ -91,7 +86,7 @@ Player* Enemy::thePlayer() {
 
 void Enemy::awake() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     player = world.findOfType<Player>();
     mainCamera = world.find("Main Camera");
     main = mainCamera;
@@ -147,7 +142,7 @@ void Enemy::update() {
         if (input.heldTarget(eng.world(), eng.view()) == gameObject()) {
             if (touch_timer <= 0) {
                 Attack();
-                touch_timer = 0.5f - 0.04f * static_cast<float>(itemCount(hub(), kItemGlobe));
+                touch_timer = 0.5f - 0.04f * static_cast<float>(itemCount(hub(), item::Globe));
             }
             touch_timer -= dt;
             return;
@@ -235,7 +230,7 @@ void Enemy::Attack() {
     } else {
         int64_t d = BlowDamage(p->str, def);
         const bool critical = IsCritical(random.value(), p->luck, luck);
-        if (critical) d = CriticalDamage(d, itemCount(m, kItemClover));
+        if (critical) d = CriticalDamage(d, itemCount(m, item::Clover));
         d = ApplyFloor(d, hp_max);
         if (d >= 1) placeEffect(critical ? "Prefabs/Common/SlashB" : "Prefabs/Common/Slash", gameObject());
         hp = wrapSub(hp, d);
@@ -250,8 +245,11 @@ void Enemy::Attack() {
             Sound::PlaySe("se_attack", 1);
             ShowHeadRight(damageNum, cliticalNum);
         } else {
+            // A clear or a chest saves; that save must hold the rewards of the blow too.
+            m->HoldSaves();
             ExecDead(false);
             if (Player* pl = thePlayer()) pl->EnemyBuster(exp, gold, def, enemy_code);
+            m->ReleaseSaves();
             Sound::PlaySe("se_attack_dead", 2);
             ShowHeadRight(0, 0);
         }

@@ -5,6 +5,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/HitShake.h"
 #include "game/combat/Enemy.h"
+#include "game/data/Records.h"
 #include "game/data/Tool.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
@@ -16,18 +17,7 @@ TT_BEHAVIOUR(Player);
 
 namespace {
 
-constexpr int kItemEnergyCrystal = 0;
-constexpr int kItemEnergyBottle = 1;
-constexpr int kItemGoldMagnet = 3;
-constexpr int kItemExpMagnet = 4;
-constexpr int kItemGoldPod = 6;
-constexpr int kItemWallet = 7;
-constexpr int kItemCatSilhouette = 51;
-
-int itemCount(const MainMgr* m, int id) {
-    if (!m || id < 0 || static_cast<size_t>(id) >= m->num_item.size()) return 0;
-    return m->num_item[id];
-}
+int itemCount(const MainMgr* m, int id) { return m ? m->itemCount(id) : 0; }
 
 int64_t capOf(const MainMgr* m) { return m ? m->max : Tool::max; }
 
@@ -58,31 +48,39 @@ int64_t divTrunc(int64_t a, int64_t b) {
 
 }  // namespace
 
+const std::array<Player::Stat, Player::STAT_NUM>& Player::Stats() {
+    static const std::array<Stat, STAT_NUM> stats{{
+        {"level", &Player::level, 1},
+        {"gold", &Player::gold, 0},
+        {"exp", &Player::exp, 10},
+        {"hp", &Player::hp, 10},
+        {"hp_max", &Player::hp_max, 10},
+        {"str", &Player::str, 5},
+        {"def", &Player::def, 5},
+        {"speed", &Player::speed, 5},
+        {"luck", &Player::luck, 5},
+        {"hp_price", &Player::hp_price, 100},
+        {"str_price", &Player::str_price, 100},
+        {"def_price", &Player::def_price, 100},
+        {"speed_price", &Player::speed_price, 100},
+        {"luck_price", &Player::luck_price, 100},
+        {"hp_up", &Player::hp_up, 10},
+        {"str_up", &Player::str_up, 1},
+        {"def_up", &Player::def_up, 1},
+        {"speed_up", &Player::speed_up, 1},
+        {"luck_up", &Player::luck_up, 1},
+    }};
+    return stats;
+}
+
 Player::Player() {
+    for (const Stat& s : Stats()) this->*s.field = s.initial;
     if (eng::hasEngine()) rnd = eng::engine().random().makeGenerator();
 }
 
 void Player::describe(eng::Describe<Player>& d) {
-    d.field("level", &Player::level)
-        .field("gold", &Player::gold)
-        .field("exp", &Player::exp)
-        .field("hp", &Player::hp)
-        .field("str", &Player::str)
-        .field("def", &Player::def)
-        .field("speed", &Player::speed)
-        .field("luck", &Player::luck)
-        .field("hp_max", &Player::hp_max)
-        .field("hp_price", &Player::hp_price)
-        .field("str_price", &Player::str_price)
-        .field("def_price", &Player::def_price)
-        .field("speed_price", &Player::speed_price)
-        .field("luck_price", &Player::luck_price)
-        .field("hp_up", &Player::hp_up)
-        .field("str_up", &Player::str_up)
-        .field("def_up", &Player::def_up)
-        .field("speed_up", &Player::speed_up)
-        .field("luck_up", &Player::luck_up)
-        .field("isDamage", &Player::isDamage)
+    for (const Stat& s : Stats()) d.field(s.name, s.field);
+    d.field("isDamage", &Player::isDamage)
         .field("isClitical", &Player::isClitical)
         .field("gold_max", &Player::gold_max)
         .field("position_org", &Player::position_org)
@@ -95,12 +93,12 @@ void Player::describe(eng::Describe<Player>& d) {
 }
 
 MainMgr* Player::hub() {
-    if (!mainMgr && eng::hasEngine()) mainMgr = eng::engine().world().findOfType<MainMgr>();
+    if (!mainMgr) mainMgr = MainMgr::Find();
     return mainMgr.get();
 }
 
 void Player::start() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     position_org = gameObject()->position;
     timer = 0;
     levelupTimer = 0;
@@ -132,7 +130,7 @@ int64_t Player::AddGoldStep(int64_t gold, int64_t v, int n_wallet, int64_t& cap)
     return gold;
 }
 
-void Player::AddGold(int64_t v) { gold = AddGoldStep(gold, v, itemCount(hub(), kItemWallet), gold_max); }
+void Player::AddGold(int64_t v) { gold = AddGoldStep(gold, v, itemCount(hub(), item::Wallet), gold_max); }
 
 int64_t Player::EnergyCrystalStep(int64_t hp, int64_t hp_max, int n) {
     if (n < 1) return hp;
@@ -143,12 +141,12 @@ int64_t Player::EnergyCrystalStep(int64_t hp, int64_t hp_max, int n) {
 
 void Player::EnergyCrystal() {
     if (isDead) return;
-    hp = EnergyCrystalStep(hp, hp_max, itemCount(hub(), kItemEnergyCrystal));
+    hp = EnergyCrystalStep(hp, hp_max, itemCount(hub(), item::EnergyCrystal));
 }
 
 void Player::GoldPod() {
     if (isDead) return;
-    const int n = itemCount(hub(), kItemGoldPod);
+    const int n = itemCount(hub(), item::GoldPod);
     if (n >= 1) AddGold(n);
 }
 
@@ -157,13 +155,13 @@ void Player::EnemyBuster(int64_t enemy_exp, int64_t enemy_gold, int64_t enemy_de
     const int64_t cap = capOf(m);
 
     if (level < cap) {
-        const int e = itemCount(m, kItemExpMagnet);
+        const int e = itemCount(m, item::ExpMagnet);
         exp = wrapSub(exp, e >= 1 ? wrapMul(enemy_exp, Tool::GetMagExpMagnet(e)) : enemy_exp);
     } else {
         exp = cap;
     }
 
-    const int g = itemCount(m, kItemGoldMagnet);
+    const int g = itemCount(m, item::GoldMagnet);
     AddGold(g >= 1 ? wrapMul(enemy_gold, Tool::GetMagGoldMagnet(g)) : enemy_gold);
 
     if (exp > 0) {
@@ -198,14 +196,16 @@ void Player::EnemyBuster(int64_t enemy_exp, int64_t enemy_gold, int64_t enemy_de
     luck = wrapAdd(luck, wrapMul(luck_up, n));
     hp_max = wrapAdd(hp_max, wrapMul(hp_up, n));
     exp = wrapAdd(c, wrapMul(n, need));
-    if (exp < 0) exp = cap;
+    // A need of 0 leaves the shortfall as it was: that surplus was really earned, and the next
+    // defeat turns it into levels. Only a sum that wrapped reads as the top.
+    if (exp < 0 && need != 0) exp = cap;
 
     // A wrapped sum shows up as a negative value: the character is simply at the top.
     if (level < 0 || level > cap) level = hp = hp_max = str = def = speed = luck = cap;
     for (int64_t* v : {&hp_max, &hp, &str, &def, &speed, &luck})
         if (*v > cap || *v < 0) *v = cap;
 
-    const int b = itemCount(m, kItemEnergyBottle);
+    const int b = itemCount(m, item::EnergyBottle);
     if (b >= 1) hp = std::min(hp_max, wrapAdd(hp, truncToInt64((b / 100.0) * static_cast<double>(hp_max))));
 
     if (levelupTimer >= 1) {
@@ -252,9 +252,9 @@ void Player::deadTick() {
             m->is_deadProcess = 0;
             hp = hp_max;
             m->stage_id = 0;
-            m->stage_code = "House/House01";
+            m->stage_code = kHomeStage;
             if (m->flag.size() > 30) m->flag[30] = 1;
-            if (m->num_item.size() > static_cast<size_t>(kItemCatSilhouette)) m->num_item[kItemCatSilhouette] = 1;
+            if (m->num_item.size() > static_cast<size_t>(item::CatSilhouette)) m->num_item[item::CatSilhouette] = 1;
             m->SavePlayerPrefs();
             m->StartAllBlackFadeIn();
             timer += 1000;

@@ -1,6 +1,7 @@
 #pragma once
 // The player character: statistics, gold, experience, shop prices and per-level increments;
 // growth from defeated enemies, idle income, the hit shake and the death sequence.
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -15,25 +16,35 @@ class MainMgr;
 
 class Player : public eng::Behaviour {
 public:
-    int64_t level = 1;
-    int64_t gold = 0;
-    int64_t exp = 10;  // experience still needed for the next level; counts down
-    int64_t hp = 10;
-    int64_t str = 5;
-    int64_t def = 5;
-    int64_t speed = 5;
-    int64_t luck = 5;
-    int64_t hp_max = 10;
-    int64_t hp_price = 100;
-    int64_t str_price = 100;
-    int64_t def_price = 100;
-    int64_t speed_price = 100;
-    int64_t luck_price = 100;
-    int64_t hp_up = 10;
-    int64_t str_up = 1;
-    int64_t def_up = 1;
-    int64_t speed_up = 1;
-    int64_t luck_up = 1;
+    // The nineteen values below with a new game's value each (see Stats()).
+    int64_t level;
+    int64_t gold;
+    int64_t exp;  // experience still needed for the next level; counts down
+    int64_t hp;
+    int64_t str;
+    int64_t def;
+    int64_t speed;
+    int64_t luck;
+    int64_t hp_max;
+    int64_t hp_price;
+    int64_t str_price;
+    int64_t def_price;
+    int64_t speed_price;
+    int64_t luck_price;
+    int64_t hp_up;
+    int64_t str_up;
+    int64_t def_up;
+    int64_t speed_up;
+    int64_t luck_up;
+
+    struct Stat {
+        const char* name;  // the field's name; it is saved under "player_" + name
+        int64_t Player::*field;
+        int64_t initial;  // a new game's value, and the save's default
+    };
+    static constexpr int STAT_NUM = 19;
+    // The nineteen values in the order they are saved and laid out in the progress text.
+    static const std::array<Stat, STAT_NUM>& Stats();
 
 private:
     int isDamage = 0;

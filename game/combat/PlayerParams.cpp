@@ -39,10 +39,10 @@ bool parseInt32(std::string_view s, int& out) {
 }
 
 // The nineteen 64-bit values in the layout's order.
-std::array<int64_t*, 19> statFields(Player& p) {
-    return {&p.level,     &p.gold,      &p.exp,       &p.hp,          &p.hp_max,     &p.str,     &p.def,
-            &p.speed,     &p.luck,      &p.hp_price,  &p.str_price,   &p.def_price,  &p.speed_price,
-            &p.luck_price, &p.hp_up,    &p.str_up,    &p.def_up,      &p.speed_up,   &p.luck_up};
+std::array<int64_t*, Player::STAT_NUM> statFields(Player& p) {
+    std::array<int64_t*, Player::STAT_NUM> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = &(p.*Player::Stats()[i].field);
+    return out;
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ void Player::paramsCheck() {
 
     if (!params_import.empty()) {
         const auto pieces = splitPieces(params_import);
-        const size_t needed = 2 + 19 + 3 * stages + items + flags;
+        const size_t needed = 2 + Player::STAT_NUM + 3 * stages + items + flags;
         std::string refusal;
         int new_stage_id = 0;
-        std::array<int64_t, 19> stats{};
+        std::array<int64_t, Player::STAT_NUM> stats{};
         std::vector<int> clear(stages), treasure(stages), treasureGet(stages), itemCounts(items), flagValues(flags);
         if (!recordsFit) {
             refusal = "the hub's records are smaller than the layout";
@@ -108,7 +108,7 @@ void Player::paramsCheck() {
     }
 
     std::string out;
-    out.reserve(16 * (21 + 3 * stages + items + flags));
+    out.reserve(16 * (2 + Player::STAT_NUM + 3 * stages + items + flags));
     auto put = [&out](const auto& v) {
         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
             out += v;

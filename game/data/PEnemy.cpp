@@ -3,19 +3,16 @@
 #include <iostream>
 #include <set>
 
+#include "game/Session.h"
 #include "platform/app/Engine.h"
 #include "platform/content/JsonText.h"
 #include "platform/content/WholeNumber.h"
 
 namespace game {
 
-nlohmann::ordered_json PEnemy::json;
+TT_TABLE(PEnemy);
 
 namespace {
-const bool registered = [] {
-    eng::Engine::onReset([] { PEnemy::Reset(); });
-    return true;
-}();
 
 // Content problems are told once each: a bad record is read by every enemy of that code.
 void reportOnce(const std::string& message) {
@@ -51,9 +48,17 @@ const nlohmann::ordered_json* member(int code, const char* key) {
 }
 }  // namespace
 
-void PEnemy::Reset() { json = nlohmann::ordered_json(); }
+PEnemy* PEnemy::instance() {
+    Session* s = Session::current();
+    return s ? &s->enemies : nullptr;
+}
+
+void PEnemy::describe(eng::Describe<PEnemy>& d) { d.field("json", &PEnemy::json); }
 
 void PEnemy::init() {
+    PEnemy* table = instance();
+    if (!table) return;
+    nlohmann::ordered_json& json = table->json;
     json = nlohmann::ordered_json();
     auto text = eng::engine().resources().loadText("PEnemy");
     if (!text) {
@@ -73,7 +78,9 @@ void PEnemy::init() {
 }
 
 const nlohmann::ordered_json* PEnemy::GetRecord(int code) {
-    if (code < 0) return nullptr;
+    const PEnemy* table = instance();
+    if (code < 0 || !table) return nullptr;
+    const nlohmann::ordered_json& json = table->json;
     const auto k = static_cast<size_t>(code);
     if (json.is_array()) {
         if (k >= json.size()) return nullptr;

@@ -1,18 +1,25 @@
 #pragma once
 // The enemy master data: one JSON document ("PEnemy") with a record per enemy code. The top
 // level is a list (record k at position k) or an object (record k is its k-th member in
-// document order).
+// document order). The document is one per run of the game, kept by its session; the static
+// readers use the running one.
 #include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/Registry.h"
+
 namespace game {
 
 class PEnemy {
 public:
-    // The whole document; null until the first init().
-    static nlohmann::ordered_json json;
+    // The whole document of the running game; null until the first init().
+    nlohmann::ordered_json json;
+
+    // The table of the running game (one per run); null when no game runs.
+    static PEnemy* instance();
+    static void describe(eng::Describe<PEnemy>& d);
 
     // Loads the text resource "PEnemy" and replaces json with it. A document that does not
     // parse leaves json empty and says so once on stderr.
@@ -39,9 +46,6 @@ public:
 
     // Parses an integer text after dropping every "A"; false when it is not one.
     static bool ParseIntegerText(const std::string& text, int64_t& out);
-
-    // Forgets the document (game restart).
-    static void Reset();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Session.h"
 #include "game/data/ToolTexts.h"
 #include "game/data/Wrap.h"
 #include "platform/app/Engine.h"
@@ -19,24 +20,31 @@ std::string Tool::ad_banner = "house-banner";
 std::string Tool::ad_interstitial = "house-interstitial";
 std::string Tool::ad_reward = "house-reward";
 
-std::array<std::string, Tool::ITEM_NUM> Tool::item_name;
-std::array<std::string, Tool::ITEM_NUM> Tool::item_message;
-std::array<std::string, Tool::RANK_NUM> Tool::rank_name;
+TT_TABLE(Tool);
 
 namespace {
-const bool registered = [] {
-    eng::Engine::onReset([] { Tool::Reset(); });
-    return true;
-}();
-
 bool validItem(int id) { return id >= 0 && id < Tool::ITEM_NUM; }
 bool validRank(int id) { return id >= 0 && id < Tool::RANK_NUM; }
 }  // namespace
 
-void Tool::Reset() {
-    item_name.fill(std::string());
-    item_message.fill(std::string());
-    rank_name.fill(std::string());
+Tool* Tool::instance() {
+    Session* s = Session::current();
+    return s ? &s->tool : nullptr;
+}
+
+void Tool::describe(eng::Describe<Tool>& d) {
+    d.field("item_name", &Tool::item_name)
+        .field("item_message", &Tool::item_message)
+        .field("rank_name", &Tool::rank_name)
+        .constant("max", max)
+        .global("policy_url", &policy_url)
+        .global("author_url_android", &author_url_android)
+        .global("author_url_ios", &author_url_ios)
+        .global("review_url_android", &review_url_android)
+        .global("review_url_ios", &review_url_ios)
+        .global("ad_banner", &ad_banner)
+        .global("ad_interstitial", &ad_interstitial)
+        .global("ad_reward", &ad_reward);
 }
 
 const char* Tool::ItemNameIn(bool japanese, int item_id) {
@@ -55,41 +63,50 @@ const char* Tool::RankNameIn(bool japanese, int id) {
 }
 
 void Tool::SetCommonParams() {
-    const bool ja = eng::hasEngine() && eng::engine().device().isJapanese();
+    Tool* t = instance();
+    if (!t) return;
+    const bool ja = eng::engine().device().isJapanese();
     for (int i = 0; i < ITEM_NUM; ++i) {
-        item_name[i] = ItemNameIn(ja, i);
-        item_message[i] = ItemMessageIn(ja, i);
+        t->item_name[i] = ItemNameIn(ja, i);
+        t->item_message[i] = ItemMessageIn(ja, i);
     }
-    for (int i = 0; i < RANK_NUM; ++i) rank_name[i] = RankNameIn(ja, i);
+    for (int i = 0; i < RANK_NUM; ++i) t->rank_name[i] = RankNameIn(ja, i);
 }
 
 // Ids come from the game's own data; one outside the tables reads as an empty text rather
 // than touching memory it should not.
-std::string Tool::GetItemName(int item_id) { return validItem(item_id) ? item_name[item_id] : std::string(); }
+std::string Tool::GetItemName(int item_id) {
+    Tool* t = instance();
+    return t && validItem(item_id) ? t->item_name[item_id] : std::string();
+}
 
-std::string Tool::GetRankName(int id) { return validRank(id) ? rank_name[id] : std::string(); }
+std::string Tool::GetRankName(int id) {
+    Tool* t = instance();
+    return t && validRank(id) ? t->rank_name[id] : std::string();
+}
 
 std::string Tool::GetItemMessage(int item_id, int item_num, bool isMag) {
-    if (!validItem(item_id)) return std::string();
-    std::string m = item_message[item_id];
+    Tool* t = instance();
+    if (!t || !validItem(item_id)) return std::string();
+    std::string m = t->item_message[item_id];
     if (!isMag || item_num <= 0) return m;
     switch (item_id) {
-        case 0:
+        case item::EnergyCrystal:
             m += "(max: +" + GetLongToDispString(GetParamEnergyCrystal(item_num, 0)) + ")";
             break;
-        case 1:
+        case item::EnergyBottle:
             m += "(+" + std::to_string(item_num) + "%)";
             break;
-        case 3:
+        case item::GoldMagnet:
             m += "(x" + GetLongToDispString(GetMagGoldMagnet(item_num)) + ")";
             break;
-        case 4:
+        case item::ExpMagnet:
             m += "(x" + GetLongToDispString(GetMagExpMagnet(item_num)) + ")";
             break;
-        case 6:
+        case item::GoldPod:
             m += "(+" + std::to_string(item_num) + ")";
             break;
-        case 7:
+        case item::Wallet:
             m += "(" + GetLongToDispString(GetMaxWallet(item_num)) + ")";
             break;
         default:

@@ -1,16 +1,21 @@
 #pragma once
 // Class-wide tables and formulas of the game: the item catalogue and rank titles in the
 // display language, the short display of large numbers, the item-effect formulas, the
-// master volume, and the static settings (outside pages, advertising units).
+// master volume, and the static settings (outside pages, advertising units). Everything is
+// reached through static functions; the catalogue itself is one instance per run of the game,
+// kept by its session.
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "game/data/Items.h"
+#include "platform/content/Registry.h"
 
 namespace game {
 
 class Tool {
 public:
-    static constexpr int ITEM_NUM = 81;
+    static constexpr int ITEM_NUM = item::Count;
     static constexpr int RANK_NUM = 15;
 
     // The cap of every statistic, price and gold amount: 10^18 - 1.
@@ -47,13 +52,15 @@ public:
     static const char* ItemMessageIn(bool japanese, int item_id);
     static const char* RankNameIn(bool japanese, int id);
 
-    // Back to the state before the first SetCommonParams (every entry empty).
-    static void Reset();
+    // The tables of the running game (one per run, empty until SetCommonParams); null when
+    // no game runs.
+    static Tool* instance();
+    static void describe(eng::Describe<Tool>& d);
 
 private:
-    static std::array<std::string, ITEM_NUM> item_name;
-    static std::array<std::string, ITEM_NUM> item_message;
-    static std::array<std::string, RANK_NUM> rank_name;
+    std::array<std::string, ITEM_NUM> item_name;
+    std::array<std::string, ITEM_NUM> item_message;
+    std::array<std::string, RANK_NUM> rank_name;
 };
 
 }  // namespace game

@@ -2,10 +2,13 @@
 
 #include <iostream>
 
+#include "game/Session.h"
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Tool.h"
+#include "game/hub/IdleClock.h"
 #include "game/world/Stage.h"
 #include "game/ui/AllBlack.h"
 #include "game/ui/AllWhite.h"
@@ -42,11 +45,17 @@ eng::ObjRef objectOfClass(const char* className) {
 }  // namespace
 
 MainMgr::MainMgr()
-    : is_clear(601, 0),
-      is_treasure(601, 0),
-      is_treasure_get(601, 0),
-      num_item(81, 0),
-      flag(100, 0) {}
+    : is_clear(kStageRecords, 0),
+      is_treasure(kStageRecords, 0),
+      is_treasure_get(kStageRecords, 0),
+      num_item(kItemRecords, 0),
+      flag(kFlagRecords, 0),
+      headRight_(kind_headRight, timerHeadRightHide, now_enemy_id,
+                 [this](const std::string& view, bool on) { showHeadRightView(view, on); }) {}
+
+int MainMgr::itemCount(int id) const {
+    return id >= 0 && id < static_cast<int>(num_item.size()) ? num_item[id] : 0;
+}
 
 void MainMgr::describe(eng::Describe<MainMgr>& d) {
     d.field("HeadLeftLevel", &MainMgr::HeadLeftLevel)
@@ -149,6 +158,14 @@ void MainMgr::describe(eng::Describe<MainMgr>& d) {
         .field("isAdInterstitial", &MainMgr::isAdInterstitial);
 }
 
+MainMgr* MainMgr::Find() {
+    Session* s = Session::current();
+    if (!s) return nullptr;
+    // A hub on its way out (a scene change at the end of this frame) is not the one to find.
+    if (!s->hub || s->hub->gameObject()->removed()) s->hub = eng::engine().world().findOfType<MainMgr>();
+    return s->hub.get();
+}
+
 Player* MainMgr::playerNow() {
     if (!player) player = eng::engine().world().findOfType<Player>();
     return player.get();
@@ -214,6 +231,7 @@ void MainMgr::start() {
     }
     isActive = true;
     MenuSelected("main");
+    keepStagePlayable();
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";
     findStageObjects();
@@ -242,10 +260,17 @@ void MainMgr::update() {
 }
 
 void MainMgr::fixedUpdate() {
-    if (timerHeadRightHide > 0) {
-        --timerHeadRightHide;
-        if (timerHeadRightHide == 0) ShowHeadRightBase("", "");
-    }
+    if (headRight_.Tick()) ShowHeadRightBase("", "");
+}
+
+uint64_t MainMgr::IdleCatchUp(int64_t now) {
+    Player* p = playerNow();
+    return p ? IdleClock(*p, *this, targetTicks).CatchUp(now) : 0;
+}
+
+uint64_t MainMgr::IdleCatchUpStepwise(int64_t now) {
+    Player* p = playerNow();
+    return p ? IdleClock(*p, *this, targetTicks).CatchUpStepwise(now) : 0;
 }
 
 // ---- stage moves ----------------------------------------------------------------------------
@@ -268,6 +293,7 @@ void MainMgr::EndBlackFadeIn() {
         isAdInterstitial = false;
     }
     std::clog << "code = " << stage_code << "\n";
+    keepStagePlayable();
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";
     findStageObjects();
@@ -286,6 +312,18 @@ void MainMgr::EndBlackFadeIn() {
         b->FadeOut();
     else
         makePlayLive();
+}
+
+// A stage the content does not have (an old save, a pasted progress text) would leave nothing
+// to tap, and every save would write its code back: such a move goes home, the rest kept.
+void MainMgr::keepStagePlayable() {
+    if (stage_code == stage_code_init) return;
+    auto& eng = eng::engine();
+    if (eng.templates().load("Prefabs/Stage/" + stage_code)) return;
+    eng.resources().reportOnce("save data", "there is no stage \"" + stage_code + "\"; going home to \"" +
+                                                stage_code_init + "\"");
+    stage_code = stage_code_init;
+    stage_id = 0;
 }
 
 void MainMgr::EndBlackFadeOut() { makePlayLive(); }
@@ -319,8 +357,8 @@ void MainMgr::StartAllWhiteFadeIn() {
 void MainMgr::EndAllWhiteFadeIn() { eng::engine().requestScene(TrueEndingScene()); }
 
 std::string MainMgr::TrueEndingScene() const {
-    for (int id = 63; id <= 80; ++id)
-        if (id >= static_cast<int>(num_item.size()) || num_item[id] != 1) return "Endingtrue";
+    for (int id = item::FirstAmulet; id <= item::LastAmulet; ++id)
+        if (itemCount(id) != 1) return "Endingtrue";
     return "Endingtrue2";
 }
 

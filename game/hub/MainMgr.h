@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Records.h"
+#include "game/data/Tool.h"
+#include "game/hub/HeadRightPanel.h"
+#include "game/hub/SaveCodec.h"
 #include "game/hub/SaveNotice.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
@@ -22,6 +26,9 @@ class MainMgr : public eng::Behaviour {
 public:
     MainMgr();
     static void describe(eng::Describe<MainMgr>& d);
+
+    // The hub of the running scene, or null when it has none. Every class finds it here.
+    static MainMgr* Find();
 
     // One idle step is due every this many wall-clock ticks (100 ns each).
     static constexpr int64_t kIdleStepTicks = 10000001;
@@ -40,20 +47,20 @@ public:
 
     // ---- state of play --------------------------------------------------------------------
     bool isActive = false;
-    int64_t max = 999999999999999999LL;
+    int64_t max = Tool::max;
     int64_t max_up = 99999999999999LL;
     int clear_cnt = 0;
     std::vector<int> is_clear;
     std::vector<int> is_treasure;
     std::vector<int> is_treasure_get;
-    int num_item_max = 81;
+    int num_item_max = kItemRecords;
     std::vector<int> num_item;
-    int flag_max = 100;
+    int flag_max = kFlagRecords;
     std::vector<int> flag;
     bool isBomberAll = false;
     int stage_id = 0;
-    int stage_id_max = 601;
-    std::string stage_code = "House/House01";
+    int stage_id_max = kStageRecords;
+    std::string stage_code = kHomeStage;
     std::string base_title;
     std::string base_message;
     bool isEnemyAttack = false;
@@ -86,11 +93,8 @@ public:
     std::string TrueEndingScene() const;
 
     // ---- idle clock -------------------------------------------------------------------------
-    // Pays every idle step owed up to `now` (the frame's tick count) and returns how many.
-    // Steps are paid in bulk while their effect on the player stays the same, so a long
-    // absence costs a handful of operations; the result equals paying them one at a time.
+    // The scene's player paid what it is owed up to `now` (IdleClock), on this hub's target.
     uint64_t IdleCatchUp(int64_t now);
-    // The same steps paid one at a time: the yardstick for IdleCatchUp.
     uint64_t IdleCatchUpStepwise(int64_t now);
 
     // ---- menus -------------------------------------------------------------------------------
@@ -113,6 +117,9 @@ public:
     // ---- save data --------------------------------------------------------------------------
     void LoadPlayerPrefs();
     void SavePlayerPrefs();
+    // Between these, saves wait: the one asked for is made at the release, once.
+    void HoldSaves();
+    void ReleaseSaves();
     void InitParamsPlayerDead();
     void DelClearCnt(int cnt);
     void AddTreasureStr(const std::string& s);
@@ -134,9 +141,16 @@ public:
                             const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator);
     void ShowHeadRightBuild(const std::string& build_title, const std::string& build_message,
                             const std::string& build_message2);
+    // Deselects the other buildings of the stage, puts the selector on the building(s)
+    // numbered `id` and names it in the building view.
+    void SelectBuild(int id, const std::string& buildName, const std::string& buildMessage,
+                     const std::string& buildMessage2);
     void ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template, const std::string& enemy_name,
                             const std::string& enemy_message, int64_t hp, int64_t hp_max, int damage_num,
                             int clitical_num, float z, bool flipX, bool flipY, bool isAnimator);
+
+    // How many of item `id` the player holds; 0 for an id outside the record.
+    int itemCount(int id) const;
 
     // Read-only views of private state, for the game's own checks and tools.
     const std::string& kindHeadRight() const { return kind_headRight; }
@@ -172,8 +186,14 @@ private:
     int timerHeadRightHide = 0;
     std::string head_left_message;
     std::string treasure_str;
-    std::string stage_code_init = "House/House01";
+    std::string stage_code_init = kHomeStage;
     int64_t targetTicks = 0;
+    int saveHolds_ = 0;
+    bool savePending_ = false;
+    SaveCodec saveCodec_;
+    friend class SaveCodec;
+    // After the fields it works on.
+    HeadRightPanel headRight_;
 
     Player* playerNow();
     // The behaviour of class T on an object the hub keeps, or null.
@@ -192,11 +212,12 @@ private:
                   const std::string& title);
     void linkScene();
     void findStageObjects();
+    void keepStagePlayable();
     void switchHeadRight(const std::string& kind);
+    void showHeadRightView(const std::string& view, bool on);
     eng::Object* placePanelCopy(const std::string& templatePath, const std::string& name, eng::Object* panel);
     static void setLabel(const eng::ObjRef& label, const std::string& text);
     static void setBar(eng::Object* bar, int64_t value, int64_t full);
-    int64_t loadInt64(const std::string& key, int64_t def);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/ui/Black.h"
 #include "game/ui/MenuBtn.h"
 #include "game/ui/White.h"
+#include "game/world/HeadRightItemDisp.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -20,18 +21,6 @@ namespace {
 void destroyNamed(const char* name) {
     auto& world = eng::engine().world();
     if (eng::Object* o = world.find(name)) world.destroy(o);
-}
-
-// The item icon of the right panel belongs to the stage world; it is reached through its
-// field table, so the menus need nothing of it but the names of its class and picture table.
-void showItemPicture(eng::Behaviour* icon, int item_id) {
-    if (!icon || item_id < 0) return;
-    const eng::FieldInfo* f = icon->classInfo() ? icon->classInfo()->field("SprItem") : nullptr;
-    if (!f || !f->isArray || !f->target) return;
-    const void* table = f->target(icon);
-    if (static_cast<size_t>(item_id) >= f->size(table)) return;
-    const eng::Json v = f->getAt(table, static_cast<size_t>(item_id));
-    if (eng::Object* o = icon->gameObject(); o->sprite) o->sprite->image = v.is_string() ? v.get<std::string>() : "";
 }
 
 }  // namespace
@@ -120,9 +109,9 @@ void MainMgr::MItemSelect(int item_id, eng::Vec3 position) {
     if (eng::Object* sel = world.findPath("MItem/MItemSelector")) sel->setWorldPosition(position);
     const int held = item_id >= 0 && item_id < static_cast<int>(num_item.size()) ? num_item[item_id] : 0;
     ShowHeadRightItem(item_id, Tool::GetItemName(item_id), Tool::GetItemMessage(item_id, held, true), true);
-    eng::Behaviour* icon = world.findOfClass("HeadRightItemDisp");
+    HeadRightItemDisp* icon = world.findOfType<HeadRightItemDisp>();
     headRightItemDisp = icon ? icon->gameObject() : nullptr;
-    showItemPicture(icon, item_id);
+    if (icon) icon->SetSprite(item_id);
     Sound::PlaySe("se_select", 10);
 }
 

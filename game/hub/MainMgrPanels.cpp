@@ -101,30 +101,21 @@ void MainMgr::ShowHeadLeft() {
     if (Player* p = playerNow()) p->RefreshTextParams();
 }
 
-void MainMgr::HideHeadRight() {
-    showPair(ObjHeadRightBase, ObjCPHeadRightBase, false);
-    showPair(ObjHeadRightItem, ObjCPHeadRightItem, false);
-    showPair(ObjHeadRightParts, ObjCPHeadRightParts, false);
-    showPair(ObjHeadRightBuild, ObjCPHeadRightBuild, false);
-    showPair(ObjHeadRightEnemy, ObjCPHeadRightEnemy, false);
-    if (eng::Object* o = ObjCPMShop.get()) o->setActive(false);
-    now_enemy_id = 0;
-    timerHeadRightHide = 0;
-    kind_headRight = "";
+void MainMgr::showHeadRightView(const std::string& view, bool on) {
+    if (view == "base") showPair(ObjHeadRightBase, ObjCPHeadRightBase, on);
+    else if (view == "item") showPair(ObjHeadRightItem, ObjCPHeadRightItem, on);
+    else if (view == "parts") showPair(ObjHeadRightParts, ObjCPHeadRightParts, on);
+    else if (view == "build") showPair(ObjHeadRightBuild, ObjCPHeadRightBuild, on);
+    else if (view == "enemy") showPair(ObjHeadRightEnemy, ObjCPHeadRightEnemy, on);
+    else if (view == "shop")
+        if (eng::Object* o = ObjCPMShop.get()) o->setActive(on);
 }
 
-void MainMgr::switchHeadRight(const std::string& kind) {
-    if (kind_headRight == kind) return;
-    HideHeadRight();
-    if (kind == "base") showPair(ObjHeadRightBase, ObjCPHeadRightBase, true);
-    else if (kind == "item") showPair(ObjHeadRightItem, ObjCPHeadRightItem, true);
-    else if (kind == "parts") showPair(ObjHeadRightParts, ObjCPHeadRightParts, true);
-    else if (kind == "build") showPair(ObjHeadRightBuild, ObjCPHeadRightBuild, true);
-    else if (kind == "enemy") showPair(ObjHeadRightEnemy, ObjCPHeadRightEnemy, true);
-    kind_headRight = kind;
-}
+void MainMgr::HideHeadRight() { headRight_.Hide(); }
 
-void MainMgr::SetTimerHeadRightHide(int t) { timerHeadRightHide = t; }
+void MainMgr::switchHeadRight(const std::string& kind) { headRight_.Switch(kind); }
+
+void MainMgr::SetTimerHeadRightHide(int t) { headRight_.SetTimer(t); }
 
 void MainMgr::ShowHeadRightBase(const std::string& title, const std::string& message) {
     switchHeadRight("base");
@@ -135,7 +126,7 @@ void MainMgr::ShowHeadRightBase(const std::string& title, const std::string& mes
 void MainMgr::ShowHeadRightItem(int item_id, const std::string& item_name, const std::string& item_message,
                                 bool isNumber) {
     switchHeadRight("item");
-    timerHeadRightHide = 240;
+    headRight_.SetTimer(240);
     const int held = item_id >= 0 && item_id < static_cast<int>(num_item.size()) ? num_item[item_id] : 0;
     if (isNumber && held >= 2)
         setLabel(HeadRightItemName, item_name + "(" + std::to_string(held) + ")");
@@ -160,7 +151,7 @@ void MainMgr::ShowHeadRightParts(const std::string& parts_code, const std::strin
                                  const std::string& parts_message, float z, bool flipX, bool flipY,
                                  bool isAnimator) {
     switchHeadRight("parts");
-    timerHeadRightHide = 600;
+    headRight_.SetTimer(600);
     setLabel(HeadRightPartsName, parts_name);
     setLabel(HeadRightPartsMessage, parts_message);
     auto& world = eng::engine().world();
@@ -188,9 +179,9 @@ void MainMgr::ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template
                                  const std::string& enemy_message, int64_t hp, int64_t hp_max, int damage_num,
                                  int clitical_num, float z, bool flipX, bool flipY, bool isAnimator) {
     switchHeadRight("enemy");
-    timerHeadRightHide = 240;
+    headRight_.SetTimer(240);
     auto& world = eng::engine().world();
-    if (enemy_id != now_enemy_id) {
+    if (headRight_.ChangeEnemy(enemy_id)) {
         if (eng::Object* old = world.findPath("HeadRightEnemy/Enemy", true)) world.destroy(old);
         if (eng::Object* copy = placePanelCopy("Prefabs/Enemy/" + enemy_template, "Enemy", ObjHeadRightEnemy.get())) {
             Enemy* e = copy->get<Enemy>();
@@ -207,7 +198,6 @@ void MainMgr::ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template
             }
             if (!isAnimator) copy->anim.reset();
         }
-        now_enemy_id = enemy_id;
     } else if (damage_num > 0 || clitical_num > 0) {
         if (eng::Object* copy = world.findPath("HeadRightEnemy/Enemy", true))
             if (Enemy* e = copy->get<Enemy>()) {

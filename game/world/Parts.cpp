@@ -64,6 +64,12 @@ void Parts::ShowPanel() {
     if (MainMgr* m = mainMgr.get()) m->ShowHeadRightParts(code, name, message, 0, false, false, true);
 }
 
+void Parts::Speak() {
+    if (DisplayJapanese()) message = messageJ;
+    ShowPanel();
+    Sound::PlaySe("se_cat", 12);
+}
+
 void Parts::CountSolved(int cnt, const std::string& piece) {
     MainMgr* m = mainMgr.get();
     if (!m) return;

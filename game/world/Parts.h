@@ -69,6 +69,9 @@ protected:
     bool TapAllowed() const;
     // The right panel's view of this object as designed: upright, unflipped, animated.
     void ShowPanel();
+    // Shows the line now in `message`/`messageJ` in the display language with the panel copy,
+    // and the talking sound: the end of every tap of the scripted characters.
+    void Speak();
     // Subtracts a solved object's clear amount and adds its code piece.
     void CountSolved(int cnt, const std::string& piece);
     // The object was removed at creation and takes no further part.

@@ -17,7 +17,7 @@ void Stage::describe(eng::Describe<Stage>& d) {
 
 void Stage::awake() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     if (MainMgr* m = mainMgr.get()) m->clear_cnt = 0;
     objStage = world.find("Stage");
 }
@@ -25,7 +25,7 @@ void Stage::awake() {
 void Stage::SetStage(const std::string& code) {
     auto& eng = eng::engine();
     auto& world = eng.world();
-    if (!mainMgr) mainMgr = world.findOfType<MainMgr>();
+    if (!mainMgr) mainMgr = MainMgr::Find();
     for (eng::Object* old : world.findAllWithTag("Stage")) world.destroy(old);
     if (MainMgr* m = mainMgr.get()) {
         m->clear_cnt = 0;

@@ -26,7 +26,7 @@ void StageA::describe(eng::Describe<StageA>& d) {
 
 void StageA::awake() {
     auto& eng = eng::engine();
-    mainMgr = eng.world().findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     stage = eng.world().findOfType<Stage>();
     if (Stage* s = stage.get()) {
         s->treasure_str = treasure_str;

@@ -18,7 +18,7 @@ void StairUp::describe(eng::Describe<StairUp>& d) {
 
 void StairUp::start() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = MainMgr::Find();
     player = world.findOfType<Player>();
     eng::Object* o = gameObject();
     position_org = o->position;

@@ -218,7 +218,7 @@ void App::restart() {
     engine_.reset();
     // Audio closes the mixer as it goes; halting a closed mixer would crash.
     if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);
-    Engine::runResets();
+    // The game's class-wide state went with the engine.
     createEngine();
 }
 

@@ -12,11 +12,6 @@ namespace eng {
 namespace {
 Engine* g_engine = nullptr;
 
-std::vector<std::function<void()>>& resets() {
-    static std::vector<std::function<void()>> r;
-    return r;
-}
-
 std::string defaultStorePath(const GameInfo& game) {
     char* pref = SDL_GetPrefPath(game.dataOrg.c_str(), game.dataApp.empty() ? "untitled" : game.dataApp.c_str());
     std::string dir = pref ? pref : "./";
@@ -33,11 +28,6 @@ HouseCardText houseCardText(const GameInfo& game, Language language) {
 
 Engine& engine() { return *g_engine; }
 bool hasEngine() { return g_engine != nullptr; }
-
-void Engine::onReset(std::function<void()> fn) { resets().push_back(std::move(fn)); }
-void Engine::runResets() {
-    for (auto& fn : resets()) fn();
-}
 
 Engine::Engine(const EngineOptions& options)
     : options_(options), resources_(options.contentDir), world_(std::make_unique<World>()) {
@@ -68,6 +58,7 @@ Engine::Engine(const EngineOptions& options)
 Engine::~Engine() {
     // The store is not flushed here: closing the game keeps only what the game saved.
     world_.reset();  // behaviours go before the services they use
+    gameState_.reset();
     if (g_engine == this) g_engine = nullptr;
 }
 

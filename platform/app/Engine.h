@@ -30,6 +30,14 @@
 
 namespace eng {
 
+// What a game keeps for one run besides its scenes (class-wide tables, a sound manager). The
+// engine owns it and drops it right after the scene, so every run, and every restart, starts
+// from nothing.
+class GameState {
+public:
+    virtual ~GameState() = default;
+};
+
 struct EngineOptions {
     std::string contentDir = TT_CONTENT_DIR;
     std::string storePath;  // empty: the user's data folder for the game
@@ -77,14 +85,15 @@ public:
     // Runs one frame of dt seconds (steps 1 to 5 above).
     void frame(double dt);
 
-    // Game-wide tables that must be forgotten when the game restarts (driver's `restart`).
-    static void onReset(std::function<void()> fn);
-    static void runResets();
+    // The game's state of this run; null until the game sets it.
+    GameState* gameState() const { return gameState_.get(); }
+    void setGameState(std::unique_ptr<GameState> state) { gameState_ = std::move(state); }
 
 private:
     EngineOptions options_;
     Resources resources_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<GameState> gameState_;
     std::unique_ptr<Templates> templates_;
     Clock clock_;
     Random random_;

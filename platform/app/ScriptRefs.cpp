@@ -156,6 +156,25 @@ bool bindBehaviourField(Behaviour* b, const FieldRef& fr, BoundField& out, std::
     return true;
 }
 
+// A class-wide table's field, on the table's one instance.
+bool bindTableField(const ClassInfo& table, const FieldRef& fr, BoundField& out, std::string& err) {
+    if (!fr.path.empty()) {
+        err = fr.cls + " is a class-wide table, not on an object";
+        return false;
+    }
+    out.field = table.field(fr.field);
+    if (!out.field) {
+        err = fr.cls + " has no field " + fr.field;
+        return false;
+    }
+    out.target = table.instance();
+    if (!out.target) {
+        err = "no " + fr.cls + " while no game runs";
+        return false;
+    }
+    return true;
+}
+
 bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string& err) {
     if (const PartInfo* part = findPart(fr.cls)) {
         if (fr.path.empty()) {
@@ -165,10 +184,12 @@ bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string&
         Object* o = objectAt(engine, fr.path, err);
         return o && bindPart(*o, *part, fr.field, out, err);
     }
-    if (!Registry::instance().find(fr.cls)) {
+    const ClassInfo* cls = Registry::instance().find(fr.cls);
+    if (!cls) {
         err = "no behaviour class " + fr.cls;
         return false;
     }
+    if (cls->isTable()) return bindTableField(*cls, fr, out, err);
     Behaviour* b = nullptr;
     if (fr.path.empty()) {
         b = engine.world().findOfClass(fr.cls);
@@ -559,6 +580,17 @@ std::string dumpBehaviours(Engine& engine) {
             out[key] = std::move(classes);
         },
         true);
+    // Class-wide tables after the objects, under a key no object path can take.
+    nlohmann::ordered_json tables = nlohmann::ordered_json::object();
+    for (auto& [name, ci] : Registry::instance().classes()) {
+        if (!ci->isTable()) continue;
+        void* instance = ci->instance();
+        if (!instance) continue;
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+        for (const FieldInfo* f : ci->allFields()) fields[f->name] = f->get(instance);
+        tables[name] = std::move(fields);
+    }
+    if (!tables.empty()) out["class-wide:"] = std::move(tables);
     return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one table of fields. Every behaviour class registers its name, a factory and its
 // fields once; the same table fills templates from JSON, answers the driver's set/expect and
-// writes state dumps. Records (plain structs inside behaviours) register the same way.
+// writes state dumps. Records (plain structs inside behaviours) are described the same way,
+// and so are class-wide tables: a class with one instance per run and no factory.
 //
 //   class Enemy : public eng::Behaviour {
 //   public:
@@ -9,6 +10,11 @@
 //   };
 //   TT_BEHAVIOUR(Enemy);                      // in Enemy.cpp
 //   TT_BEHAVIOUR_DERIVED(EnemyBoss, Enemy);   // base fields come along
+//   TT_TABLE(Tool);                           // Tool::instance() gives the one instance
+//
+// In a library these only define how the class registers; the program registers the classes
+// it wants from one list (see TT_REGISTER). In a test or benchmark program, where nothing is
+// left out at link time, TT_BEHAVIOUR registers the class as the program starts as well.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -49,8 +55,13 @@ struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::type_index baseType = typeid(void);
-    std::function<std::unique_ptr<Behaviour>()> make;  // empty for records
-    std::vector<FieldInfo> fields;                     // own fields, base fields excluded
+    std::function<std::unique_ptr<Behaviour>()> make;  // empty for records and tables
+    // A class-wide table's one instance (what its fields' accessors take); null when the
+    // table has none at the moment. Empty for behaviours and records.
+    std::function<void*()> instance;
+    std::vector<FieldInfo> fields;  // own fields, base fields excluded
+
+    bool isTable() const { return static_cast<bool>(instance); }
 
     const ClassInfo* base() const;
     // A field of this class or of a base.
@@ -66,6 +77,13 @@ public:
     const ClassInfo* find(const std::string& name) const;
     const ClassInfo* find(std::type_index t) const;
     const std::map<std::string, std::unique_ptr<ClassInfo>>& classes() const { return byName_; }
+
+    // A behaviour class under its name, with its fields (and its base's, when Base is given).
+    template <class T, class Base = void>
+    void behaviour(const char* name);
+    // A class-wide table: T's fields, read and written on the instance T::instance() gives.
+    template <class T>
+    void table(const char* name);
 
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>> byName_;
@@ -264,6 +282,27 @@ struct Codec<Align> {
     }
 };
 
+// A JSON document kept as read (members in document order). A whole object written over an
+// object keeps the members it had where they stood, since their order can carry meaning.
+template <>
+struct Codec<nlohmann::ordered_json> {
+    static const char* type() { return "json"; }
+    static Json get(const nlohmann::ordered_json& v) { return Json(v); }
+    static bool set(nlohmann::ordered_json& v, const Json& j, const RefResolver&, std::string&) {
+        if (!v.is_object() || !j.is_object()) {
+            v = nlohmann::ordered_json(j);
+            return true;
+        }
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (auto& [k, old] : v.items())
+            if (j.contains(k)) out[k] = nlohmann::ordered_json(j.at(k));
+        for (auto& [k, val] : j.items())
+            if (!out.contains(k)) out[k] = nlohmann::ordered_json(val);
+        v = std::move(out);
+        return true;
+    }
+};
+
 template <class T>
 const ClassInfo& recordInfo();
 
@@ -367,6 +406,35 @@ class Describe {
 public:
     explicit Describe(ClassInfo& info) : info_(info) {}
 
+    // A value every instance shares and nothing may change: reads give it, writes fail.
+    template <class M>
+    Describe& constant(const char* name, const M& value) {
+        FieldInfo f;
+        f.name = name;
+        f.type = Codec<M>::type();
+        f.get = [value](const void*) { return Codec<M>::get(value); };
+        f.set = [name = std::string(name)](void*, const Json&, const RefResolver&, std::string& err) {
+            err = name + " is a constant";
+            return false;
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A class-wide variable of the described class: every instance reads and writes the one.
+    template <class M>
+    Describe& global(const char* name, M* variable) {
+        FieldInfo f;
+        f.name = name;
+        f.type = Codec<M>::type();
+        f.get = [variable](const void*) { return Codec<M>::get(*variable); };
+        f.set = [variable](void*, const Json& j, const RefResolver& r, std::string& err) {
+            return Codec<M>::set(*variable, j, r, err);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     template <class M, class C>
     Describe& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, Self> || std::is_same_v<C, Self>);
@@ -429,23 +497,54 @@ const ClassInfo& recordInfo() {
     return *info;
 }
 
-template <class T, class Base = void>
-struct Registrar {
-    explicit Registrar(const char* name) {
-        auto ci = std::make_unique<ClassInfo>();
-        ci->name = name;
-        ci->type = typeid(T);
-        if constexpr (!std::is_void_v<Base>) ci->baseType = typeid(Base);
-        ci->make = [] { return std::unique_ptr<Behaviour>(new T()); };
-        describeInto<T>(*ci);
-        Registry::instance().add(std::move(ci));
-    }
-};
+template <class T, class Base>
+void Registry::behaviour(const char* name) {
+    auto ci = std::make_unique<ClassInfo>();
+    ci->name = name;
+    ci->type = typeid(T);
+    if constexpr (!std::is_void_v<Base>) ci->baseType = typeid(Base);
+    ci->make = [] { return std::unique_ptr<Behaviour>(new T()); };
+    describeInto<T>(*ci);
+    add(std::move(ci));
+}
+
+template <class T>
+void Registry::table(const char* name) {
+    auto ci = std::make_unique<ClassInfo>();
+    ci->name = name;
+    ci->type = typeid(T);
+    ci->instance = []() -> void* { return T::instance(); };
+    describeInto<T>(*ci);
+    add(std::move(ci));
+}
 
 }  // namespace eng
 
 #define TT_CAT2(a, b) a##b
 #define TT_CAT(a, b) TT_CAT2(a, b)
-#define TT_BEHAVIOUR(Class) static const ::eng::Registrar<Class> TT_CAT(tt_registrar_, __LINE__)(#Class)
-#define TT_BEHAVIOUR_DERIVED(Class, Base) \
-    static const ::eng::Registrar<Class, Base> TT_CAT(tt_registrar_, __LINE__)(#Class)
+
+// How a class registers: a function ttRegister_Class(Registry&) beside the class, which the
+// program's class list calls (TT_REGISTER). A library defines TT_LISTED_CLASSES so that only
+// the list registers; elsewhere the class also registers itself at start-up.
+#ifdef TT_LISTED_CLASSES
+#define TT_SELF_REGISTER(Class)
+#else
+#define TT_SELF_REGISTER(Class) \
+    static const bool TT_CAT(tt_registered_, Class) = (ttRegister_##Class(::eng::Registry::instance()), true);
+#endif
+#define TT_BEHAVIOUR(Class)                                                                   \
+    void ttRegister_##Class(::eng::Registry& r) { r.behaviour<Class>(#Class); }               \
+    TT_SELF_REGISTER(Class) static_assert(true)
+#define TT_BEHAVIOUR_DERIVED(Class, Base)                                                     \
+    void ttRegister_##Class(::eng::Registry& r) { r.behaviour<Class, Base>(#Class); }         \
+    TT_SELF_REGISTER(Class) static_assert(true)
+#define TT_TABLE(Class)                                                                       \
+    void ttRegister_##Class(::eng::Registry& r) { r.table<Class>(#Class); }                   \
+    TT_SELF_REGISTER(Class) static_assert(true)
+// One line of a class list: registers Class through the ttRegister_Class of its namespace,
+// which must be the namespace the list is written in.
+#define TT_REGISTER(registry, Class)                        \
+    do {                                                    \
+        void ttRegister_##Class(::eng::Registry&);          \
+        ttRegister_##Class(registry);                       \
+    } while (0)

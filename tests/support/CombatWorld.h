@@ -49,6 +49,8 @@ public:
                   R"({"name": "Levelup", "pos": [0, 4.9, 0], "behaviours": [{"class": "Levelup"}]})");
         dir.write("content/Prefabs/Continue.json", R"({"name": "Continue"})");
         dir.write("content/Scenes/Endingbad.json", R"({"objects": []})");
+        // Where the home stair leads: a stage with nothing on it.
+        dir.write("content/Prefabs/Stage/Tower/Tower01.json", R"({"name": "Tower01"})");
         dir.write("content/Prefabs/Enemy/Dummy.json",
                   R"({"name": "Dummy", "sprite": {"image": "Sprites/X"}, "hit": {"w": 1, "h": 1},
                       "behaviours": [{"class": "Enemy", "enemy_code": 0, "enemy_template": "Dummy"}]})");
@@ -80,8 +82,6 @@ public:
         engine->frame(0.02);  // first frames: the hub loads the (empty) save and makes play live
         mainMgr->HeadRightBaseMessage = baseMessage;
     }
-
-    ~CombatWorld() { game::PEnemy::Reset(); }
 
     // An enemy of the stage at (x, y) with a unit hit area; its first frame is the next frame.
     game::Enemy* addEnemy(const std::string& name, int code, float x = 1, float y = 0) {

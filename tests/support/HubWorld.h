@@ -164,7 +164,6 @@ private:
     }
     void close() {
         engine.reset();
-        eng::Engine::runResets();
         if (oldErr_) std::cerr.rdbuf(oldErr_);
         if (oldLog_) std::clog.rdbuf(oldLog_);
         oldErr_ = oldLog_ = nullptr;

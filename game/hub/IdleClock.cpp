@@ -4,9 +4,12 @@
 // every step adds the same amount, and a run of them is one multiplication. Only the steps
 // where a value reaches its cap (or wraps) are paid one at a time, through the player's own
 // step functions, so the result is the same as the plain loop's.
+#include "game/hub/IdleClock.h"
+
 #include <limits>
 
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
 #include "game/data/Tool.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
@@ -38,28 +41,31 @@ uint64_t additionRun(int64_t x, int64_t d, int64_t cap) {
 
 }  // namespace
 
-uint64_t MainMgr::IdleCatchUpStepwise(int64_t now) {
-    Player* p = playerNow();
-    if (!p || !(targetTicks < now)) return 0;
+IdleClock::IdleClock(Player& player, const MainMgr& hub, int64_t& targetTicks)
+    : player_(player), hub_(hub), targetTicks(targetTicks) {}
+
+uint64_t IdleClock::CatchUpStepwise(int64_t now) {
+    Player* p = &player_;
+    if (!(targetTicks < now)) return 0;
     uint64_t steps = 0;
     do {
         p->EnergyCrystal();
         p->GoldPod();
         ++steps;
         if (p->hp >= p->hp_max && p->gold >= p->gold_max) targetTicks = eng::engine().clock().wallTicks();
-        targetTicks = laterTicks(targetTicks, kIdleStepTicks);
+        targetTicks = laterTicks(targetTicks, MainMgr::kIdleStepTicks);
     } while (targetTicks < now);
     return steps;
 }
 
-uint64_t MainMgr::IdleCatchUp(int64_t now) {
-    Player* p = playerNow();
-    if (!p || !(targetTicks < now)) return 0;
+uint64_t IdleClock::CatchUp(int64_t now) {
+    Player* p = &player_;
+    if (!(targetTicks < now)) return 0;
 
     // Nothing a step does changes these: items, maximum health and death stay put.
-    const int crystals = num_item.size() > 0 ? num_item[0] : 0;
-    const int pods = num_item.size() > 6 ? num_item[6] : 0;
-    const int wallets = num_item.size() > 7 ? num_item[7] : 0;
+    const int crystals = hub_.itemCount(item::EnergyCrystal);
+    const int pods = hub_.itemCount(item::GoldPod);
+    const int wallets = hub_.itemCount(item::Wallet);
     const bool heals = !p->isDead && crystals >= 1;
     const bool earns = !p->isDead && pods >= 1;
     int64_t heal = 0;
@@ -73,7 +79,7 @@ uint64_t MainMgr::IdleCatchUp(int64_t now) {
     uint64_t paid = 0;
     auto full = [&] { return p->hp >= p->hp_max && p->gold >= p->gold_max; };
     auto advance = [&](uint64_t steps) {
-        targetTicks = laterTicks(targetTicks, static_cast<__int128>(steps) * kIdleStepTicks);
+        targetTicks = laterTicks(targetTicks, static_cast<__int128>(steps) * MainMgr::kIdleStepTicks);
         paid += steps;
     };
     // One step through the player's own rules.
@@ -87,7 +93,7 @@ uint64_t MainMgr::IdleCatchUp(int64_t now) {
     while (targetTicks < now) {
         // Steps still owed if neither value fills up: ceil((now - targetTicks) / period).
         const uint64_t gap = static_cast<uint64_t>(now) - static_cast<uint64_t>(targetTicks);
-        const uint64_t owed = gap / kIdleStepTicks + (gap % kIdleStepTicks != 0 ? 1 : 0);
+        const uint64_t owed = gap / MainMgr::kIdleStepTicks + (gap % MainMgr::kIdleStepTicks != 0 ? 1 : 0);
 
         const uint64_t hpRun = heals ? additionRun(p->hp, heal, p->hp_max) : kForever;
         const uint64_t goldRun = earns ? additionRun(p->gold, income, cap) : kForever;
@@ -116,5 +122,6 @@ uint64_t MainMgr::IdleCatchUp(int64_t now) {
     }
     return paid;
 }
+
 
 }  // namespace game

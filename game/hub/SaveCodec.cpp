@@ -1,0 +1,105 @@
+#include "game/hub/SaveCodec.h"
+
+#include "game/combat/Player.h"
+#include "game/data/Records.h"
+#include "game/hub/MainMgr.h"
+#include "platform/content/WholeNumber.h"
+#include "platform/store/Store.h"
+
+namespace game {
+
+namespace {
+
+// Only this game writes these keys; a damaged value costs that value, not the save.
+int64_t loadInt64(const eng::Store& store, const std::string& key, int64_t def, const SaveCodec::Report& report) {
+    const std::string text = store.getString(key, std::to_string(def));
+    int64_t v = def;
+    if (!eng::parseWholeNumber(text, v)) {
+        if (report) report("\"" + key + "\" holds \"" + text + "\", not a number; using " + std::to_string(def));
+        return def;
+    }
+    return v;
+}
+
+}  // namespace
+
+SaveCodec::IndexedKeys::IndexedKeys(const char* p, int count) : prefix(p) {
+    names.reserve(count);
+    for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
+}
+
+SaveCodec::SaveCodec()
+    : isClear_("is_clear_", kStageRecords),
+      isTreasure_("is_treasure_", kStageRecords),
+      isTreasureGet_("is_treasure_get_", kStageRecords),
+      numItem_("num_item_", kItemRecords),
+      flag_("flag_", kFlagRecords) {
+    for (const Player::Stat& s : Player::Stats()) playerKeys_.push_back(std::string("player_") + s.name);
+}
+
+// The key of index i: from the table when it covers i, else formatted. Records only grow past
+// the table when the driver or a progress text resizes them.
+std::string SaveCodec::keyOf(const IndexedKeys& table, int i) {
+    if (i < static_cast<int>(table.names.size())) return table.names[i];
+    return table.prefix + std::to_string(i);
+}
+
+void SaveCodec::Read(const eng::Store& store, MainMgr& m, Player* p, int64_t now, const Report& report) const {
+    m.settingSound = store.getInt("settingSound", 10);
+    m.isMoveFade = store.getInt("is_move_fade", 0) == 1;
+    m.isFlash = store.getInt("is_flash", 0) == 1;
+    m.is_deadProcess = store.getInt("is_deadProcess", 0);
+    m.stage_id = store.getInt("stage_id", 0);
+    m.stage_code = store.getString("stage_code", m.stage_code_init);
+
+    const auto& stats = Player::Stats();
+    for (size_t k = 0; k < stats.size(); ++k) {
+        const int64_t v = loadInt64(store, playerKeys_[k], stats[k].initial, report);
+        if (p) p->*stats[k].field = v;
+    }
+
+    const int stages = m.stage_id_max > 0 ? m.stage_id_max : 0;
+    m.is_clear.resize(stages);
+    m.is_treasure.resize(stages);
+    m.is_treasure_get.resize(stages);
+    for (int i = 0; i < stages; ++i) {
+        m.is_clear[i] = store.getInt(keyOf(isClear_, i), 0);
+        m.is_treasure[i] = store.getInt(keyOf(isTreasure_, i), 0);
+        m.is_treasure_get[i] = store.getInt(keyOf(isTreasureGet_, i), 0);
+    }
+    m.num_item.resize(m.num_item_max > 0 ? m.num_item_max : 0);
+    for (int i = 0; i < m.num_item_max; ++i) m.num_item[i] = store.getInt(keyOf(numItem_, i), 0);
+    m.flag.resize(m.flag_max > 0 ? m.flag_max : 0);
+    for (int i = 0; i < m.flag_max; ++i) m.flag[i] = store.getInt(keyOf(flag_, i), 0);
+
+    m.targetTicks = loadInt64(store, "target_ticks", now, report);
+}
+
+void SaveCodec::Write(eng::Store& store, const MainMgr& m, const Player* p) const {
+    store.setInt("settingSound", m.settingSound);
+    store.setInt("is_move_fade", m.isMoveFade ? 1 : 0);
+    store.setInt("is_flash", m.isFlash ? 1 : 0);
+    store.setInt("is_deadProcess", m.is_deadProcess);
+    store.setInt("stage_id", m.stage_id);
+    store.setString("stage_code", m.stage_code);
+
+    if (p) {
+        const auto& stats = Player::Stats();
+        for (size_t k = 0; k < stats.size(); ++k) store.setString(playerKeys_[k], std::to_string(p->*stats[k].field));
+    }
+
+    // A record the driver shortened writes the entries it has.
+    auto has = [](const std::vector<int>& v, int i) { return i < static_cast<int>(v.size()); };
+    for (int i = 0; i < m.stage_id_max && has(m.is_clear, i); ++i) {
+        store.setInt(keyOf(isClear_, i), m.is_clear[i]);
+        if (has(m.is_treasure, i)) store.setInt(keyOf(isTreasure_, i), m.is_treasure[i]);
+        if (has(m.is_treasure_get, i)) store.setInt(keyOf(isTreasureGet_, i), m.is_treasure_get[i]);
+    }
+    for (int i = 0; i < m.num_item_max && i < static_cast<int>(m.num_item.size()); ++i)
+        store.setInt(keyOf(numItem_, i), m.num_item[i]);
+    for (int i = 0; i < m.flag_max && i < static_cast<int>(m.flag.size()); ++i)
+        store.setInt(keyOf(flag_, i), m.flag[i]);
+    store.setString("target_ticks", std::to_string(m.targetTicks));
+}
+
+}  // namespace game

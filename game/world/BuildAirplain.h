@@ -1,0 +1,15 @@
+#pragma once
+// The airport: entered only with the airline ticket; without it the panel says so.
+#include "game/world/Build.h"
+
+namespace game {
+
+class BuildAirplain : public Build {
+public:
+    static constexpr int kTicket = 9;
+
+    void start() override;
+    void onTap() override;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/world/PartsMimi2.h"
+
+#include "game/hub/MainMgr.h"
+#include "game/world/StageRules.h"
+
+namespace game {
+
+TT_BEHAVIOUR_DERIVED(PartsMimi2, Parts);
+
+namespace {
+constexpr int kFirstLight = 55;
+constexpr int kLastLight = 61;
+constexpr int kRainbow = 62;
+constexpr int kRainbowMade = 51;
+}  // namespace
+
+void PartsMimi2::onTap() {
+    if (!TapAllowed()) return;
+    MainMgr* m = mainMgr.get();
+    message = "I am Mimi.";
+    messageJ = "どうもこんにちは。裏アッキーーーーニャ death ニャ";
+    bool allLights = ItemCount(m, kRainbow) == 0;
+    for (int id = kFirstLight; id <= kLastLight; ++id) allLights = allLights && ItemCount(m, id) == 1;
+    if (allLights) {
+        SetFlag(m, kRainbowMade, 1);
+        message = "I will make a rainbow from seven lights.";
+        messageJ = "７つの光から虹を作ってあげる death ニャ";
+    }
+    Speak();
+}
+
+}  // namespace game

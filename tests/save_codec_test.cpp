@@ -1,0 +1,127 @@
+// The save layout on its own: every saved value under its key and back, defaults for what the
+// store lacks, and damaged values, without a scene.
+#include <gtest/gtest.h>
+
+#include "game/combat/Player.h"
+#include "game/hub/MainMgr.h"
+#include "game/hub/SaveCodec.h"
+#include "platform/store/Store.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using game::MainMgr;
+using game::Player;
+
+class SaveCodecTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string notice;
+        store = eng::Store::open((dir.path() / "s.db").string(), &notice);
+        ASSERT_TRUE(store) << notice;
+    }
+    std::vector<std::string> read(MainMgr& m, Player* p, int64_t now) {
+        std::vector<std::string> told;
+        codec.Read(*store, m, p, now, [&](const std::string& s) { told.push_back(s); });
+        return told;
+    }
+    testing_support::TempDir dir;
+    std::unique_ptr<eng::Store> store;
+    game::SaveCodec codec;
+};
+
+TEST_F(SaveCodecTest, EverySavedValueComesBackFromItsKey) {
+    MainMgr m;
+    Player p;
+    const auto& stats = Player::Stats();
+    for (size_t k = 0; k < stats.size(); ++k)
+        p.*stats[k].field = (k % 2 ? -1 : 1) * static_cast<int64_t>(k + 1) * 100000000000000LL;
+    m.settingSound = 3;
+    m.isMoveFade = m.isFlash = true;
+    m.is_deadProcess = 1;
+    m.stage_id = 42;
+    m.stage_code = "Tower/Tower05";
+    m.is_clear[600] = 1;
+    m.is_treasure[0] = 2;
+    m.is_treasure_get[300] = 3;
+    m.num_item[80] = 7;
+    m.flag[99] = 4;
+    m.setTargetTicks(638000000000000123LL);
+    codec.Write(*store, m, &p);
+
+    // The keys as earlier saves wrote them.
+    EXPECT_EQ(store->text("player_hp_max"), std::to_string(p.hp_max));
+    EXPECT_EQ(store->text("player_luck_up"), std::to_string(p.luck_up));
+    EXPECT_EQ(store->text("is_clear_600"), "1");
+    EXPECT_EQ(store->text("is_treasure_0"), "2");
+    EXPECT_EQ(store->text("is_treasure_get_300"), "3");
+    EXPECT_EQ(store->text("num_item_80"), "7");
+    EXPECT_EQ(store->text("flag_99"), "4");
+    EXPECT_EQ(store->text("target_ticks"), "638000000000000123");
+    EXPECT_EQ(store->text("stage_code"), "Tower/Tower05");
+
+    MainMgr m2;
+    Player p2;
+    EXPECT_TRUE(read(m2, &p2, 5).empty());
+    for (const Player::Stat& s : stats) EXPECT_EQ(p2.*s.field, p.*s.field) << s.name;
+    EXPECT_EQ(m2.settingSound, 3);
+    EXPECT_TRUE(m2.isMoveFade);
+    EXPECT_TRUE(m2.isFlash);
+    EXPECT_EQ(m2.is_deadProcess, 1);
+    EXPECT_EQ(m2.stage_id, 42);
+    EXPECT_EQ(m2.stage_code, "Tower/Tower05");
+    EXPECT_EQ(m2.is_clear, m.is_clear);
+    EXPECT_EQ(m2.is_treasure, m.is_treasure);
+    EXPECT_EQ(m2.is_treasure_get, m.is_treasure_get);
+    EXPECT_EQ(m2.num_item, m.num_item);
+    EXPECT_EQ(m2.flag, m.flag);
+    EXPECT_EQ(m2.targetTicksNow(), 638000000000000123LL);
+}
+
+TEST_F(SaveCodecTest, MissingValuesAreANewGameAndDamagedOnesTheirDefault) {
+    MainMgr m;
+    Player p;
+    p.level = p.gold = 77;
+    EXPECT_TRUE(read(m, &p, 1234).empty());
+    for (const Player::Stat& s : Player::Stats()) EXPECT_EQ(p.*s.field, s.initial) << s.name;
+    EXPECT_EQ(p.exp, 10);
+    EXPECT_EQ(p.hp_up, 10);
+    EXPECT_EQ(m.stage_code, "House/House01");
+    EXPECT_EQ(m.settingSound, 10);
+    EXPECT_EQ(m.targetTicksNow(), 1234);  // nothing owed to a new game
+
+    store->setString("player_gold", "12x");
+    store->setString("player_speed_price", "");
+    store->setString("player_str", " 7");  // the one whole-number rule takes no blanks
+    store->setString("target_ticks", "soon");
+    store->setString("player_level", "9");
+    const auto told = read(m, &p, 99);
+    EXPECT_EQ(told.size(), 4u);
+    EXPECT_NE(told[0].find("\"player_gold\" holds \"12x\""), std::string::npos) << told[0];
+    EXPECT_EQ(p.gold, 0);
+    EXPECT_EQ(p.speed_price, 100);
+    EXPECT_EQ(p.str, 5);
+    EXPECT_EQ(p.level, 9);
+    EXPECT_EQ(m.targetTicksNow(), 99);
+}
+
+TEST_F(SaveCodecTest, WithoutAPlayerItsKeysKeepWhatTheStoreHolds) {
+    MainMgr m;
+    store->setString("player_gold", "500");
+    m.flag[3] = 1;
+    codec.Write(*store, m, nullptr);
+    EXPECT_EQ(store->text("player_gold"), "500");
+    EXPECT_FALSE(store->hasKey("player_level"));
+    EXPECT_EQ(store->text("flag_3"), "1");
+
+    // A record the driver shortened writes what it has and no more.
+    m.is_treasure.resize(10);
+    m.is_clear[20] = 1;
+    store->setInt("is_treasure_10", 5);
+    codec.Write(*store, m, nullptr);
+    EXPECT_EQ(store->text("is_clear_20"), "1");
+    EXPECT_EQ(store->text("is_treasure_9"), "0");
+    EXPECT_EQ(store->text("is_treasure_10"), "5");
+}
+
+}  // namespace
