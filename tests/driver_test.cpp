@@ -578,6 +578,7 @@ frames 1
 expect exists @DrvProbe
 expect exists @DrvProbe[count=4,flag=true,name=probe]
 expect exists @DrvProbe[count=4.0,speed=0.1,flag=1]
+expect exists @DrvProbe[rec.hp=3,name=probe]
 expect missing @DrvProbe[count=9]
 expect missing @DrvProbe[count=4,flag=false]
 expect exists @DrvProbe/Sub.Dot
@@ -613,7 +614,7 @@ release
 expect Canvas/Front:DrvButton.taps == 3
 )");
     EXPECT_EQ(r.failed, 0) << r.out;
-    EXPECT_EQ(r.passed, 25) << r.out;
+    EXPECT_EQ(r.passed, 26) << r.out;
     EXPECT_EQ(r.errors, 0) << r.err;
 
     // A malformed form or an unknown class or field is a line that cannot run, not a miss.

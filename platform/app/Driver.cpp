@@ -121,6 +121,9 @@ int Driver::runFile(const std::string& path, const std::string& screenshot) {
         std::cerr << "the script " << path << " cannot be read\n";
         return 2;
     }
+    // Cleared before the handlers go in, so that a signal that comes before the first line
+    // still stops the run.
+    g_stopSignal = 0;
     StopSignals signals;
     return runText(text.str(), path, screenshot);
 }
@@ -131,7 +134,6 @@ int Driver::runText(const std::string& text, const std::string& where, const std
     where_ = where;
     frameTime_ = 1.0 / 60;
     adLoaded_.clear();
-    g_stopSignal = 0;
     std::istringstream lines(text);
     std::string line;
     while (!stopping() && std::getline(lines, line)) {
