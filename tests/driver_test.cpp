@@ -949,7 +949,8 @@ TEST(DriverCli, SignalsEndAScriptRun) {
         std::string out;
         char buf[256];
         ssize_t n;
-        while (out.find("scene = \n") == std::string::npos && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, n);
+        while (out.find("scene = \n") == std::string::npos && (n = read(fds[0], buf, sizeof buf)) > 0)
+            out.append(buf, n);
         kill(pid, sig);
         while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, n);
         close(fds[0]);

@@ -154,7 +154,8 @@ int Driver::runText(const std::string& text, const std::string& where, const std
     if (int sig = g_stopSignal) {
         // The line in progress did not finish; nothing after it ran.
         std::cout << passed_ << " passed, " << failed_ << " failed" << std::endl;
-        std::cerr << where_ << ":" << line_ << ": stopped by " << signalName(sig) << "; the rest of the script was not run\n";
+        std::cerr << where_ << ":" << line_ << ": stopped by " << signalName(sig)
+                  << "; the rest of the script was not run\n";
         g_stopSignal = 0;
         return 1;
     }
