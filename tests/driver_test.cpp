@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "game/Game.h"
@@ -794,6 +795,28 @@ expect DrvAdUser.events == "loaded,"
     EXPECT_EQ(r.errors, 1) << r.err;  // nothing to print between restart and scene
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 0u);
+}
+
+// Scripts and the window name keys by these names: each key has its own, and it reads back.
+TEST(Keys, EveryKeyHasItsOwnName) {
+    std::set<std::string> names;
+    for (int i = 0; i < static_cast<int>(eng::Key::Count); ++i) {
+        const auto k = static_cast<eng::Key>(i);
+        const std::string name = eng::keyName(k);
+        eng::Key back = eng::Key::Count;
+        EXPECT_TRUE(eng::keyFromName(name, back)) << i << " " << name;
+        EXPECT_EQ(back, k) << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    }
+    EXPECT_EQ(eng::keyName(eng::Key::RightShift), "RightShift");
+    EXPECT_EQ(eng::keyName(eng::Key::Z), "Z");
+    EXPECT_EQ(eng::keyName(eng::Key::Num0), "0");
+    EXPECT_EQ(eng::keyName(eng::Key::F12), "F12");
+    eng::Key k;
+    EXPECT_FALSE(eng::keyFromName("space", k));
+    EXPECT_FALSE(eng::keyFromName("", k));
+    EXPECT_TRUE(eng::keyListed({}, eng::Key::A));
+    EXPECT_FALSE(eng::keyListed({eng::Key::Space}, eng::Key::A));
 }
 
 // The engine's house card carries the words the game gave it, in the player's language.
