@@ -23,21 +23,64 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
-build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build -j"$(nproc)"
+jobs="$(nproc)"
+
+# configure DIR [cmake options...]; then compile every target of DIR.
+build_in() {
+    local dir="$1"
+    shift
+    cmake -S . -B "$dir" "$@"
+    cmake --build "$dir" -j"$jobs"
+}
+
+# Runs every test of DIR (unit tests, walkthrough scripts, the content linter).
+test_in() {
+    ctest --test-dir "$1" -j"$jobs" --output-on-failure
+}
+
+# Builds DIR in the background, its output kept in DIR/build.log; `finish DIR` waits for it
+# and shows the end of the log if it failed. A failure elsewhere still lets these end before
+# the script does.
+declare -A background=()
+trap 'wait' EXIT
+build_aside() {
+    local dir="$1"
+    shift
+    mkdir -p "$dir"
+    build_in "$dir" "$@" >"$dir/build.log" 2>&1 &
+    background[$dir]=$!
+}
+finish() {
+    if ! wait "${background[$1]}"; then
+        tail -n 60 "$1/build.log" >&2
+        echo "the build in $1 failed (whole log: $1/build.log)" >&2
+        exit 1
+    fi
 }
 
 case "${1:-}" in
     play)
         install_missing
-        build
+        # A player's first build must not stop on a warning from a newer compiler; a build
+        # folder made by `test` keeps its settings, so switching between the two rebuilds
+        # nothing.
+        werror=()
+        [ -f build/CMakeCache.txt ] || werror=(-DTT_WERROR=OFF)
+        build_in build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
         exec ./build/taptower "${@:2}"
         ;;
     test)
         install_missing
-        build
-        ctest --test-dir build -j"$(nproc)" --output-on-failure
+        # Three configurations, built side by side, warnings as errors in each: the one `play`
+        # uses, one under AddressSanitizer and UndefinedBehaviorSanitizer, and Release.
+        build_aside build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_SANITIZE=ON -DTT_WERROR=ON
+        build_aside build-release -DCMAKE_BUILD_TYPE=Release -DTT_WERROR=ON
+        build_in build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_WERROR=ON
+        test_in build
+        finish build-release
+        test_in build-release
+        finish build-asan
+        test_in build-asan
         ;;
     *)
         echo "usage: ./build.sh play|test" >&2

@@ -8,7 +8,7 @@
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/App.h"
-#include "../tests/support/TempDir.h"
+#include "support/MainScene.h"
 
 namespace {
 
@@ -19,19 +19,9 @@ struct Fight {
     std::string error;
 
     explicit Fight(int enemies = 10) {
-        eng::AppOptions o;
-        o.engine.headless = true;
-        o.engine.storePath = (dir.path() / "s.db").string();
-        o.engine.cacheDir = (dir.path() / "cache").string();
-        o.engine.seed = 1;
-        o.engine.language = eng::Language::English;
-        app = std::make_unique<eng::App>(o);
+        app = bench_support::StartMainScene(dir, error);
+        if (!error.empty()) return;
         auto& eng = app->engine();
-        if (!eng.loadSceneNow("Main")) {
-            error = "the Main scene did not load";
-            return;
-        }
-        for (int i = 0; i < 3; ++i) app->runFrame(1.0 / 60);  // the hub builds the saved stage
         auto& world = eng.world();
         eng::Object* stageA = world.find("Stage/StageA");
         if (!stageA) {

@@ -38,6 +38,13 @@ std::string ringPicture(const char* edge, const char* core) {
     return std::string(R"({"ppu": 16, "palette": {"e": ")") + edge + R"(", "c": ")" + core + R"("}, "rows": [)" + rows + "]}";
 }
 
+// A prefix and a number. Built by appending: GCC 12 reports a false -Wrestrict overlap for
+// a one-letter literal + std::to_string at -O3.
+std::string numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
 class Scene {
 public:
     eng::World world;
@@ -54,7 +61,7 @@ public:
                                     {"#3a0ca3", "#4cc9f0"}, {"#6a040f", "#ffba08"}};
         fs::create_directories(dir_ / "Sprites");
         for (int i = 0; i < 5; ++i)
-            std::ofstream(dir_ / "Sprites" / ("P" + std::to_string(i) + ".json")) << ringPicture(colours[i][0], colours[i][1]);
+            std::ofstream(dir_ / "Sprites" / (numbered("P", i) + ".json")) << ringPicture(colours[i][0], colours[i][1]);
         resources_ = std::make_unique<eng::Resources>(dir_);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
@@ -64,7 +71,7 @@ public:
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> x(-4.5f, 4.5f), y(-8, 8);
         for (int i = 0; i < 200; ++i) {
-            eng::Object* o = world.create("S" + std::to_string(i));
+            eng::Object* o = world.create(numbered("S", i));
             o->position = {x(rng), y(rng), float(i % 3)};
             float s = i % 4 == 0 ? 1.5f : 1.0f;
             o->scale = {i % 5 == 0 ? -s : s, s, 1};
@@ -77,7 +84,7 @@ public:
         const char* texts[] = {"HP 120/120", "GOLD 4520", "勇者のレベルが上がった", "STAGE 3-2", "攻撃力 +12",
                                "Tap to attack", "EXP 88%", "宝箱を手に入れた"};
         for (int i = 0; i < 40; ++i) {
-            eng::Object* l = world.create("L" + std::to_string(i), canvas);
+            eng::Object* l = world.create(numbered("L", i), canvas);
             l->position = {-160.0f + (i % 2) * 170, 300.0f - i * 15, 0};
             l->label = std::make_unique<eng::Label>();
             l->label->text = texts[i % 8];
@@ -138,7 +145,7 @@ BENCHMARK(BM_FrameChangingNumbers)->Unit(benchmark::kMillisecond);
 void BM_FrameWithOverlays(benchmark::State& state) {
     Scene s;
     s.ads.banner = true;
-    s.dialogs.showTwoButton("", "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
+    s.dialogs.showTwoButton(eng::Owner::engine(), "", "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
                             [](bool) {});
     s.frame();
     for (auto _ : state) s.frame();

@@ -17,6 +17,10 @@ void registerClasses() {
     // combat
     TT_REGISTER(r, Player);
     TT_REGISTER(r, Enemy);
+    TT_REGISTER(r, EnemyBakudan);
+    TT_REGISTER(r, EnemyBoss);
+    TT_REGISTER(r, EnemyFire);
+    TT_REGISTER(r, EnemyJigenbakudan);
     TT_REGISTER(r, Slash);
     TT_REGISTER(r, Levelup);
     // world

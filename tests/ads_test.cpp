@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/scene/World.h"
+
 namespace {
 
 // Records every event of the current rewarded video; a close requests the next one, as the
@@ -11,6 +13,7 @@ namespace {
 struct RewardUser {
     explicit RewardUser(eng::AdService& a) : ads(a) {}
     eng::AdService& ads;
+    eng::Owner owner = eng::Owner::engine();
     std::string log;
     int handle = 0;
     void request() {
@@ -25,7 +28,7 @@ struct RewardUser {
             log += "closed" + std::to_string(mine) + ",";
             request();
         };
-        handle = ads.createRewarded("unit", ev);
+        handle = ads.createRewarded(owner, "unit", ev);
         ads.loadRewarded(handle);
     }
     int nextTag = 1;
@@ -46,7 +49,7 @@ struct InterstitialUser {
             ads.destroyInterstitial(handle);
             request();
         };
-        handle = ads.createInterstitial("unit", ev);
+        handle = ads.createInterstitial(eng::Owner::engine(), "unit", ev);
         ads.loadInterstitial(handle, "color_bg", "9B30FF");
     }
 };
@@ -178,11 +181,28 @@ TEST(HouseAds, CountdownThenCloseFromTheCorner) {
     EXPECT_EQ(inter.log, "loaded,opening,closed,loaded,");
 }
 
+TEST(HouseAds, ACardLeftByAGoneOwnerGoesWithItsEvents) {
+    auto ads = eng::makeAdService("house");
+    eng::World world;
+    eng::Object* o = world.create("Continue");
+    RewardUser user(*ads);
+    user.owner = o;
+    user.request();
+    ads->showRewarded(user.handle);
+    ASSERT_TRUE(ads->card().visible);
+    world.destroy(o);  // its scene is left
+    EXPECT_FALSE(ads->card().visible);
+    EXPECT_FALSE(ads->tapCard(0, 0));  // taps reach the new scene
+    ads->update(10);
+    EXPECT_FALSE(ads->card().visible);
+    EXPECT_EQ(user.log, "loaded1,opening1,");
+}
+
 TEST(NoAds, NothingEverLoadsOrShows) {
     auto ads = eng::makeAdService("none");
     EXPECT_STREQ(ads->kind(), "none");
     bool initialised = false;
-    ads->initialize([&] { initialised = true; });
+    ads->initialize(eng::Owner::engine(), [&] { initialised = true; });
     EXPECT_TRUE(initialised);
     ads->createBanner("banner");
     ads->loadBanner();

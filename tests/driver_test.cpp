@@ -81,7 +81,7 @@ public:
     int answer = 0;
     static void describe(eng::Describe<DrvAsk>& d) { d.field("answer", &DrvAsk::answer); }
     void onTap() override {
-        eng::engine().dialogs().showTwoButton("Leave", "Leave the tower?", [this](bool yes) { answer = yes ? 1 : 2; });
+        eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?", [this](bool yes) { answer = yes ? 1 : 2; });
     }
 };
 TT_BEHAVIOUR(DrvAsk);
@@ -122,7 +122,7 @@ public:
             request();
         };
         auto& ads = eng::engine().ads();
-        handle = ads.createRewarded("unit", ev);
+        handle = ads.createRewarded(this, "unit", ev);
         ads.loadRewarded(handle);
     }
 };
@@ -837,12 +837,12 @@ TEST(GameInfo, HouseCardSpeaksTheGamesWordsInThePlayersLanguage) {
         o.ads = "house";
         eng::Engine engine(o);
         eng::AdService& ads = engine.ads();
-        int inter = ads.createInterstitial("unit", {});
+        int inter = ads.createInterstitial(eng::Owner::engine(), "unit", {});
         ads.loadInterstitial(inter, "", "");
         ads.showInterstitial(inter);
         EXPECT_EQ(ads.card().title, "Tap Tower");
         EXPECT_EQ(ads.card().text, c.interstitial);
-        int reward = ads.createRewarded("unit", {});
+        int reward = ads.createRewarded(eng::Owner::engine(), "unit", {});
         ads.loadRewarded(reward);
         ads.showRewarded(reward);
         EXPECT_EQ(ads.card().text, c.rewarded);

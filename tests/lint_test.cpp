@@ -125,6 +125,19 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
         {"a number past a double",
          [&] { write(kTower01, "{\n  \"rot\":\n   1e400\n}\n"); },
          "Tower01.json:3: the number 1e400 is too large to read"},
+        {"a hazard reads a story flag",
+         [&] {
+             write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                                         { "name": "Fire", "behaviours": [ { "class": "StageFire", "flag": 100 } ] })"));
+         },
+         "StageFire.flag 100 is not a story flag"},
+        {"a building's conditions read story flags",
+         [&] {
+             write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                                         { "name": "Inn", "behaviours": [ { "class": "Build", "nextStage": "House/House01",
+                                           "conditions": [ { "kind": "flag_show", "flag": 120 } ] } ] })"));
+         },
+         "flag 120 is not a story flag"},
         {"a link that loops",
          [&] { fs::create_symlink("Loop.json", world() / "Prefabs/Loop.json"); },
          "Prefabs/Loop.json: cannot be read"},
@@ -152,6 +165,29 @@ TEST_F(LintTest, ARepeatedEnemyNameIsAWarningAndKeepsEveryCode) {
     EXPECT_NE(r.out.find("PEnemy.json:4: record 1: warning: the name \"dot\" is also record 0's"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("2 enemy records"), std::string::npos) << r.out;
+}
+
+TEST_F(LintTest, SpecialEnemiesNameRealItemsFlagsRanksAndCountdownPictures) {
+    const std::string boss = R"("enemy_code": 0, "enemy_template": "Dot")";
+    write(kTower01,
+          tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "BossGood", "behaviours": [ { "class": "EnemyBoss", )" + boss +
+                    R"(, "weak_item_id": [26, 99999], "on_flag9": 14, "on_flag": 99 } ] },
+                   { "name": "BossBad", "behaviours": [ { "class": "EnemyBoss", )" + boss +
+                    R"(, "weak_item_id": [26, 81], "on_flag9": 15, "on_flag": 100 } ] },
+                   { "name": "FlameBad", "behaviours": [ { "class": "EnemyFire", )" + boss +
+                    R"(, "weak_item_id": 99998 } ] },
+                   { "name": "ClockBad", "behaviours": [ { "class": "EnemyJigenbakudan", )" + boss +
+                    R"(, "id": 3, "Spr": ["Sprites/Dot", "", "Sprites/Dot"] } ] })"));
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 1) << r.out;
+    for (const char* says : {"EnemyBoss.weak_item_id 81 is no item", "EnemyBoss.on_flag 100 is not a story flag",
+                             "EnemyBoss.on_flag9 15 is no rank", "EnemyFire.weak_item_id 99998 is no item",
+                             "EnemyJigenbakudan.Spr[1] has no picture for that count",
+                             "EnemyJigenbakudan.Spr[3] has no picture for that count"})
+        EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
+    EXPECT_EQ(r.out.find("BossGood"), std::string::npos) << r.out;
 }
 
 }  // namespace

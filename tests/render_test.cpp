@@ -351,6 +351,23 @@ TEST_F(RenderTest, HiddenThingsDrawNothingAndABadPictureIsReportedOnce) {
     EXPECT_EQ(info->ppu, 1);
 }
 
+TEST_F(RenderTest, ASpriteTooLargeToDrawIsReportedOnceAndNotDrawn) {
+    picture("Vast", R"({"ppu": 1e-9, "palette": {"r": "#ff0000"}, "rows": ["r"]})");
+    sprite("Vast", 0, 0);
+    sprite("Red", 0, 0)->scale = {1e12f, 1, 1};
+    draw();
+    draw();
+    EXPECT_TRUE(inked().empty());
+    EXPECT_EQ(renderer->lastFrame().sprites, 0);
+    EXPECT_EQ(renderer->lastFrame().texturesMade, 0);
+    std::string err = errors.str();
+    for (const char* what : {"sprite \"Vast\": picture \"Sprites/Vast\" would be drawn larger than 65536 pixels a side",
+                             "sprite \"Red\": picture \"Sprites/Red\" would be drawn larger than 65536 pixels a side"}) {
+        EXPECT_NE(err.find(what), std::string::npos) << err;
+        EXPECT_EQ(err.find(what), err.rfind(what)) << "reported once";
+    }
+}
+
 TEST_F(RenderTest, SteadyFramesMakeNoTexturesAndUnusedOnesGo) {
     Object* canvas = canvasRoot();
     for (int i = 0; i < 5; ++i) sprite("Red", float(i) - 2, 0)->scale = {float(i + 1), float(i + 1), 1};
@@ -475,7 +492,7 @@ TEST_F(RenderTest, OverlaysDrawOverEverything) {
 
     ads.shown.visible = false;
     ads.banner = false;
-    dialogs.showOneButton("", "Saved.", [] {});
+    dialogs.showOneButton(eng::Owner::engine(), "", "Saved.", [] {});
     draw();
     Rgb dim = at(2, 2);
     EXPECT_LT(dim.r, 160) << "outside the box the screen is dimmed";

@@ -83,7 +83,7 @@ TEST(SaveNotice, ToldOnceWhenSavesFailAndOnceWhenTheyWorkAgain) {
             ASSERT_FALSE(save(store, 2));
             // A question the game asked stays up; the notice waits for its answer.
             bool answered = false;
-            engine->dialogs().showTwoButton("", "Continue?", [&](bool) { answered = true; });
+            engine->dialogs().showTwoButton(eng::Owner::engine(), "", "Continue?", [&](bool) { answered = true; });
             notice.Check();
             EXPECT_EQ(engine->dialogs().text(), "Continue?");
             engine->dialogs().answer(eng::Dialogs::Answer::No);

@@ -177,6 +177,9 @@ TEST(SaveData, AStageClearsOnceWhenItsCountRunsOut) {
     m.DelClearCnt(1);
     EXPECT_EQ(m.clear_cnt, -5);
     EXPECT_EQ(w.countSounds("se_clear", 4), 1);
+    m.clear_cnt = INT32_MIN;  // a count wraps as a 32-bit integer does
+    m.DelClearCnt(1);
+    EXPECT_EQ(m.clear_cnt, INT32_MAX);
 
     // Entered again, the cleared stage counts down to nothing without a second clear.
     m.StageMove("House/House01");

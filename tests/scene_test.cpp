@@ -318,7 +318,7 @@ TEST_F(SceneTest, SequencesWaitSecondsAndEndWithTheirOwner) {
 
 TEST_F(SceneTest, DialogAnswersArriveOnALaterFrame) {
     int answered = 0;
-    engine->dialogs().showTwoButton("", "Continue?", [&](bool yes) { answered = yes ? 1 : 2; });
+    engine->dialogs().showTwoButton(eng::Owner::engine(), "", "Continue?", [&](bool yes) { answered = yes ? 1 : 2; });
     EXPECT_TRUE(engine->dialogs().isOpen());
     // A tap on the dialog's yes button closes it; the game hears of it in a frame step.
     auto l = engine->dialogs().layout(engine->view().canvasW, engine->view().canvasH);
@@ -335,11 +335,151 @@ TEST_F(SceneTest, DialogAnswersArriveOnALaterFrame) {
     engine->frame(0.0);
     EXPECT_EQ(answered, 1);
 
-    engine->dialogs().showOneButton("", "Saved.", [&] { answered = 3; });
+    engine->dialogs().showOneButton(eng::Owner::engine(), "", "Saved.", [&] { answered = 3; });
     engine->dialogs().answer(eng::Dialogs::Answer::Close);
     EXPECT_EQ(answered, 1);  // not inside the answer itself
     engine->frame(0.0);
     EXPECT_EQ(answered, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Makes a Probe object "Made" at (2, 0) when its trigger comes: a fixed tick, a tap on it, or
+// the answer of a dialog it opened. All three come before the start steps of their frame.
+class Maker : public eng::Behaviour {
+public:
+    std::string when;
+    bool armed = false;
+    void fixedUpdate() override {
+        if (when == "fixed" && armed) make();
+    }
+    void onTap() override {
+        if (when == "tap") make();
+    }
+    void ask() {
+        eng::engine().dialogs().showOneButton(this, "", "Make one?", [this] { make(); });
+    }
+    void make() {
+        armed = false;
+        eng::Object* o = eng::engine().world().create("Made");
+        o->position = {2, 0, 0};
+        o->hit = std::make_unique<eng::HitArea>();
+        o->addBehaviour(std::make_unique<Probe>());
+    }
+};
+TT_BEHAVIOUR(Maker);
+
+TEST_F(SceneTest, ABehaviourStartsOnlyInAFrameAfterTheOneThatMadeIt) {
+    eng::View& v = engine->view();
+    for (const char* when : {"fixed", "tap", "answer"}) {
+        SCOPED_TRACE(when);
+        eng::Object* m = world().create("Maker");
+        m->position = {-2, 0, 0};
+        m->hit = std::make_unique<eng::HitArea>();
+        auto* maker = static_cast<Maker*>(m->addBehaviour(std::make_unique<Maker>()));
+        maker->when = when;
+        engine->frame(0.0);  // the maker starts
+        g_log.clear();
+
+        // The frame in which Made is created: it takes no step of its own, not even a tap on
+        // it in that frame (after a fixed tick has made it).
+        if (maker->when == "fixed") {
+            maker->armed = true;
+            engine->input().press(v.worldToScreen({2, 0, 0}));
+        } else if (maker->when == "tap") {
+            engine->input().press(v.worldToScreen({-2, 0, 0}));
+        } else {
+            maker->ask();
+            ASSERT_TRUE(engine->dialogs().answer(eng::Dialogs::Answer::Close));
+        }
+        engine->input().release();
+        engine->frame(0.02);
+        ASSERT_NE(world().find("Made"), nullptr);
+        EXPECT_EQ(g_log, std::vector<std::string>{});
+
+        // The next frame starts it; a tap in that frame reaches it, started.
+        engine->input().press(v.worldToScreen({2, 0, 0}));
+        engine->input().release();
+        engine->frame(0.0);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"start Made", "tap Made", "update Made"}));
+
+        world().destroy(world().find("Made"));
+        world().destroy(m);
+        engine->frame(0.0);
+    }
+}
+
+// Leaves a dialog, a rewarded-video request and a waiting sequence with the services, each of
+// which writes into this behaviour when it is answered.
+class Asker : public eng::Behaviour {
+public:
+    std::vector<std::string> heard;
+    void start() override {
+        auto& e = eng::engine();
+        e.dialogs().showTwoButton(this, "", "Leave?", [this](bool yes) { note(yes ? "yes" : "no"); });
+        eng::RewardedEvents ev;
+        ev.loaded = [this] { note("loaded"); };
+        e.ads().loadRewarded(e.ads().createRewarded(this, "unit", ev));
+        e.sequences().start(gameObject(), {{0.5, [this] { note("waited"); }}});
+    }
+    void note(const char* what) {
+        heard.push_back(what);
+        g_log.push_back(what);
+    }
+};
+TT_BEHAVIOUR(Asker);
+
+TEST_F(SceneTest, CallbacksWhoseOwnerIsGoneAreDropped) {
+    struct Case {
+        const char* how;
+        bool persistent, changeScene, answerFirst, survives;
+    };
+    const Case cases[] = {
+        {"destroyed, then answered", false, false, false, false},
+        {"answered, then destroyed", false, false, true, false},
+        {"scene left, then answered", false, true, false, false},
+        {"answered, then scene left", false, true, true, false},
+        {"persistent, scene left", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine.reset();
+        eng::EngineOptions options = dir.engineOptions();
+        options.ads = "scripted";  // the video loads when the test says so
+        engine = std::make_unique<eng::Engine>(options);
+        g_log.clear();
+        eng::Object* o = world().create("Asker");
+        o->setPersistent(c.persistent);
+        auto* asker = static_cast<Asker*>(o->addBehaviour(std::make_unique<Asker>()));
+        engine->frame(0.0);
+        ASSERT_TRUE(engine->dialogs().isOpen());
+
+        if (c.answerFirst) {
+            ASSERT_TRUE(engine->dialogs().answer(eng::Dialogs::Answer::Yes));
+        }
+        if (c.changeScene) {
+            ASSERT_TRUE(engine->loadSceneNow("S"));
+        } else {
+            world().destroy(o);
+            world().collect();  // the behaviour's memory is freed now
+        }
+        EXPECT_EQ(engine->dialogs().isOpen(), c.survives && !c.answerFirst);
+        if (!c.answerFirst) {
+            EXPECT_EQ(engine->dialogs().answer(eng::Dialogs::Answer::Yes), c.survives);
+        }
+        ASSERT_TRUE(engine->ads().script("loaded on"));
+        for (int i = 0; i < 40; ++i) engine->frame(1.0 / 60);
+
+        std::vector<std::string> want;
+        if (c.survives) want = {"loaded", "yes", "waited"};
+        EXPECT_EQ(g_log, want);
+        if (c.survives) {
+            EXPECT_EQ(asker->heard, want);
+        }
+        EXPECT_EQ(engine->sequences().count(), 0u);
+    }
 }
 
 }  // namespace

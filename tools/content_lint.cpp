@@ -39,6 +39,8 @@ const char* const kEnemyPrefix = "Prefabs/Enemy/";
 constexpr int kStageIdMax = game::kStageRecords;
 constexpr int kFlagMax = game::kFlagRecords;
 constexpr int kItemMax = game::kItemRecords;
+constexpr int kRanks = 15;
+constexpr int64_t kNoItem = 99998;  // weak item ids above this mean "none"
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
@@ -521,6 +523,42 @@ private:
             std::string tmpl = v.get("enemy_template") ? eng::jsonToText(*v.get("enemy_template")) : "";
             if (!templates_by_path_.count(kEnemyPrefix + tmpl))
                 problem(v.where("enemy_template", at), "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
+            checkSpecialEnemy(at, v);
+        }
+    }
+
+    // The weak items, flags and countdown pictures of bosses, flames and time bombs.
+    void checkSpecialEnemy(const std::string& at, const Values& v) {
+        auto weakItem = [&](const std::string& cls, const Json& id) {
+            const int64_t i = id.is_number_integer() ? id.get<int64_t>() : -1;
+            if (!(i >= 0 && i < kItemMax) && i <= kNoItem)
+                problem(at, cls + ".weak_item_id " + id.dump() + " is no item (0 to " + std::to_string(kItemMax - 1) +
+                                ", or above " + std::to_string(kNoItem) + " for none)");
+        };
+        auto intField = [&](const char* field) -> int64_t {
+            const Json* j = v.get(field);
+            return j && j->is_number_integer() ? j->get<int64_t>() : -1;
+        };
+        if (v.is("EnemyBoss")) {
+            if (const Json* list = v.get("weak_item_id"); list && list->is_array())
+                for (auto& id : *list) weakItem("EnemyBoss", id);
+            if (const int64_t f = intField("on_flag"); f < 0 || f >= kFlagMax)
+                problem(at, "EnemyBoss.on_flag " + std::to_string(f) + " is not a story flag");
+            if (const int64_t r = intField("on_flag9"); r < 0 || r >= kRanks)
+                problem(at, "EnemyBoss.on_flag9 " + std::to_string(r) + " is no rank (0 to " +
+                                std::to_string(kRanks - 1) + ")");
+        }
+        if (v.is("EnemyFire"))
+            if (const Json* id = v.get("weak_item_id")) weakItem("EnemyFire", *id);
+        if (v.is("EnemyJigenbakudan")) {
+            const int64_t id = intField("id");
+            const Json* spr = v.get("Spr");
+            if (id < 1 || id > 9) problem(at, "EnemyJigenbakudan.id " + std::to_string(id) + " is outside 1 to 9");
+            // A list shorter than the count leaves the later pictures empty.
+            for (int64_t i = 0; spr && spr->is_array() && i <= id; ++i)
+                if (i >= int64_t(spr->size()) || !(*spr)[size_t(i)].is_string() ||
+                    (*spr)[size_t(i)].get<std::string>().empty())
+                    problem(at, "EnemyJigenbakudan.Spr[" + std::to_string(i) + "] has no picture for that count");
         }
     }
 

@@ -124,6 +124,9 @@ public:
     void DelClearCnt(int cnt);
     void AddTreasureStr(const std::string& s);
 
+    // ---- the stage blast of a bomb ----------------------------------------------------------
+    void EnemyDestroyAll();
+
     // ---- status panels ----------------------------------------------------------------------
     // -1 for a number means the player's current value; no message keeps the last one.
     void RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def,

@@ -5,6 +5,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
+#include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
 #include "game/ui/White.h"
 #include "game/hub/SaveCodec.h"
@@ -52,7 +53,7 @@ void MainMgr::InitParamsPlayerDead() {
 }
 
 void MainMgr::DelClearCnt(int cnt) {
-    clear_cnt -= cnt;
+    clear_cnt = wrapSub32(clear_cnt, cnt);
     if (clear_cnt > 0) return;
     if (stage_id < 0 || stage_id >= static_cast<int>(is_clear.size())) return;
     if (is_clear[stage_id] != 0) return;

@@ -31,7 +31,8 @@ void SaveNotice::Check() {
     auto& dialogs = eng.dialogs();
     if (dialogs.isOpen()) return;
     const bool ja = eng.device().isJapanese();
-    dialogs.showOneButton("", saving ? savingAgain(ja) : notSaving(store.inMemory(), ja), nullptr);
+    // A notice with nothing to call back: it may outlive the scene that showed it.
+    dialogs.showOneButton(eng::Owner::engine(), "", saving ? savingAgain(ja) : notSaving(store.inMemory(), ja), nullptr);
     told_ = !saving;
 }
 

@@ -12,9 +12,10 @@ namespace {
 
 // A handler may replace the very handle whose event is being delivered (a closed handler
 // destroys its interstitial and requests the next one), so each event is copied out of the
-// handle before it runs, after the handle's state has been settled.
-void fire(const std::function<void()>& handler) {
-    if (!handler) return;
+// handle before it runs, after the handle's state has been settled. An event whose owner is
+// gone is dropped.
+void fire(const Owner& owner, const std::function<void()>& handler) {
+    if (!handler || owner.gone()) return;
     auto copy = handler;
     copy();
 }
@@ -23,16 +24,15 @@ void fire(const std::function<void()>& handler) {
 // handle drops the old one, and events reach the current handle only.
 class HandleService : public AdService {
 public:
-    void initialize(std::function<void()> done) override {
-        if (done) done();
-    }
+    void initialize(Owner owner, std::function<void()> done) override { fire(owner, done); }
 
     void createBanner(const std::string&) override { bannerCreated_ = true; }
     void loadBanner() override { bannerLoaded_ = bannerCreated_; }
     bool bannerVisible() const override { return bannerCreated_ && bannerLoaded_; }
 
-    int createInterstitial(const std::string&, InterstitialEvents events) override {
+    int createInterstitial(Owner owner, const std::string&, InterstitialEvents events) override {
         inter_ = Interstitial{};
+        inter_.owner = std::move(owner);
         inter_.id = nextId_++;
         inter_.events = std::move(events);
         return inter_.id;
@@ -42,9 +42,9 @@ public:
         inter_.requested = true;
         if (willLoad()) {
             inter_.loaded = true;
-            fire(inter_.events.loaded);
+            fire(inter_.owner, inter_.events.loaded);
         } else {
-            fire(inter_.events.failedToLoad);
+            fire(inter_.owner, inter_.events.failedToLoad);
         }
     }
     bool isInterstitialLoaded(int handle) const override {
@@ -54,8 +54,9 @@ public:
         if (handle == inter_.id) inter_ = Interstitial{};
     }
 
-    int createRewarded(const std::string&, RewardedEvents events) override {
+    int createRewarded(Owner owner, const std::string&, RewardedEvents events) override {
         reward_ = Rewarded{};
+        reward_.owner = std::move(owner);
         reward_.id = nextId_++;
         reward_.events = std::move(events);
         return reward_.id;
@@ -65,7 +66,7 @@ public:
         reward_.requested = true;
         if (willLoad()) {
             reward_.loaded = true;
-            fire(reward_.events.loaded);
+            fire(reward_.owner, reward_.events.loaded);
         }
     }
     bool isRewardedLoaded(int handle) const override {
@@ -74,11 +75,13 @@ public:
 
 protected:
     struct Interstitial {
+        Owner owner = Owner::engine();
         int id = 0;
         InterstitialEvents events;
         bool requested = false, loaded = false, showing = false;
     };
     struct Rewarded {
+        Owner owner = Owner::engine();
         int id = 0;
         RewardedEvents events;
         bool requested = false, loaded = false, showing = false, earned = false;
@@ -91,7 +94,7 @@ protected:
         if (!isInterstitialLoaded(handle)) return false;
         inter_.loaded = false;
         inter_.showing = true;
-        fire(inter_.events.opening);
+        fire(inter_.owner, inter_.events.opening);
         return true;
     }
     bool beginRewarded(int handle) {
@@ -99,12 +102,12 @@ protected:
         reward_.loaded = false;
         reward_.showing = true;
         reward_.earned = false;
-        fire(reward_.events.opening);
+        fire(reward_.owner, reward_.events.opening);
         return true;
     }
     void closeInterstitial() {
         inter_.showing = false;
-        fire(inter_.events.closed);
+        fire(inter_.owner, inter_.events.closed);
     }
 
     Interstitial inter_;
@@ -155,24 +158,24 @@ public:
             // Requests already made are answered now.
             if (inter_.requested && !inter_.loaded && !inter_.showing) {
                 inter_.loaded = true;
-                fire(inter_.events.loaded);
+                fire(inter_.owner, inter_.events.loaded);
             }
             if (reward_.requested && !reward_.loaded && !reward_.showing) {
                 reward_.loaded = true;
-                fire(reward_.events.loaded);
+                fire(reward_.owner, reward_.events.loaded);
             }
             return true;
         }
         if (command == "reward") {
             if (!reward_.showing || reward_.earned) return false;
             reward_.earned = true;
-            fire(reward_.events.earned);
+            fire(reward_.owner, reward_.events.earned);
             return true;
         }
         if (command == "close") {
             if (reward_.showing) {
                 reward_.showing = false;
-                fire(reward_.events.closed);
+                fire(reward_.owner, reward_.events.closed);
                 return true;
             }
             if (inter_.showing) {
@@ -185,7 +188,7 @@ public:
         if (command == "fail") {
             if (!reward_.showing) return false;
             reward_.showing = false;
-            fire(reward_.events.failedToShow);
+            fire(reward_.owner, reward_.events.failedToShow);
             return true;
         }
         return false;
@@ -216,12 +219,13 @@ public:
     }
 
     void update(double dt) override {
+        if (cardOrphaned()) card_ = AdCard{};
         if (!card_.visible || remaining_ <= 0) return;
         remaining_ = std::max(0.0, remaining_ - dt);
         refreshCountdown();
     }
 
-    AdCard card() const override { return card_; }
+    AdCard card() const override { return cardOrphaned() ? AdCard{} : card_; }
 
     void setCanvasSize(float w, float h) override {
         canvasW_ = w;
@@ -229,7 +233,7 @@ public:
     }
 
     bool tapCard(float x, float y) override {
-        if (!card_.visible) return false;
+        if (!card_.visible || cardOrphaned()) return false;
         // The card covers the game: every tap lands on it.
         if (card_.closable && adCloseBox(canvasW_, canvasH_).contains(x, y)) closeCard();
         return true;
@@ -237,6 +241,9 @@ public:
 
 private:
     bool willLoad() const override { return true; }
+
+    // A card whose owner has gone covers a scene that no longer cares for it.
+    bool cardOrphaned() const { return card_.visible && (card_.rewarded ? reward_.owner : inter_.owner).gone(); }
 
     void openCard(bool rewarded, double seconds) {
         card_ = AdCard{};
@@ -261,9 +268,10 @@ private:
             reward_.showing = false;
             reward_.earned = true;
             // Watched to the end: the reward, then the close, as the networks report them.
+            auto owner = reward_.owner;
             auto events = reward_.events;
-            fire(events.earned);
-            fire(events.closed);
+            fire(owner, events.earned);
+            fire(owner, events.closed);
         } else if (inter_.showing) {
             closeInterstitial();
         }

@@ -1,9 +1,13 @@
 #pragma once
 // The advertising service: a bottom banner, interstitials and rewarded videos. Events arrive
 // through callbacks at any time on the game thread; the game must not depend on their order.
+// Every callback belongs to the object that left it: once that object is gone (destroyed, or
+// its scene left) its events are dropped and a card it put up goes away.
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/scene/Owner.h"
 
 namespace eng {
 
@@ -44,7 +48,7 @@ public:
     virtual const char* kind() const = 0;
 
     // A second initialisation is harmless.
-    virtual void initialize(std::function<void()> done) = 0;
+    virtual void initialize(Owner owner, std::function<void()> done) = 0;
     virtual void setPauseWhileShowing(bool) {}
 
     virtual void createBanner(const std::string& unitId) = 0;
@@ -52,13 +56,13 @@ public:
     virtual bool bannerVisible() const = 0;
 
     // Interstitials and rewarded videos are handles: creating a new one drops the old.
-    virtual int createInterstitial(const std::string& unitId, InterstitialEvents events) = 0;
+    virtual int createInterstitial(Owner owner, const std::string& unitId, InterstitialEvents events) = 0;
     virtual void loadInterstitial(int handle, const std::string& extraKey, const std::string& extraValue) = 0;
     virtual bool isInterstitialLoaded(int handle) const = 0;
     virtual void showInterstitial(int handle) = 0;
     virtual void destroyInterstitial(int handle) = 0;
 
-    virtual int createRewarded(const std::string& unitId, RewardedEvents events) = 0;
+    virtual int createRewarded(Owner owner, const std::string& unitId, RewardedEvents events) = 0;
     virtual void loadRewarded(int handle) = 0;
     virtual bool isRewardedLoaded(int handle) const = 0;
     virtual void showRewarded(int handle) = 0;

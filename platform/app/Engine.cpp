@@ -66,7 +66,10 @@ bool Engine::loadSceneNow(const std::string& name) {
     // A scene that is missing or broken leaves the current one in place (reported once).
     if (!templates_->loadScene(name)) return false;
     world_->clearScene();
-    sequences_.clear();
+    // What the old scene's objects left with a service goes with them: their dialog closes
+    // and its answer, their advertising events and their sequences are dropped, since each is
+    // held through its owner's handle. Objects that survive the change keep theirs.
+    sequences_.dropGone();
     world_->collect();
     scene_ = name;
     return templates_->buildScene(name, view_);

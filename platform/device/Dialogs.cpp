@@ -2,8 +2,9 @@
 
 namespace eng {
 
-void Dialogs::showTwoButton(std::string title, std::string message, std::function<void(bool)> onAnswer) {
+void Dialogs::showTwoButton(Owner owner, std::string title, std::string message, std::function<void(bool)> onAnswer) {
     open_ = true;
+    owner_ = std::move(owner);
     two_ = true;
     title_ = std::move(title);
     message_ = std::move(message);
@@ -11,8 +12,9 @@ void Dialogs::showTwoButton(std::string title, std::string message, std::functio
     onClose_ = nullptr;
 }
 
-void Dialogs::showOneButton(std::string title, std::string message, std::function<void()> onClose) {
+void Dialogs::showOneButton(Owner owner, std::string title, std::string message, std::function<void()> onClose) {
     open_ = true;
+    owner_ = std::move(owner);
     two_ = false;
     title_ = std::move(title);
     message_ = std::move(message);
@@ -21,8 +23,9 @@ void Dialogs::showOneButton(std::string title, std::string message, std::functio
 }
 
 bool Dialogs::answer(Answer a) {
-    if (!open_) return false;
+    if (!isOpen()) return false;
     open_ = false;
+    pendingOwner_ = owner_;
     if (two_) {
         auto cb = std::move(onAnswer_);
         bool yes = a == Answer::Yes;
@@ -46,7 +49,7 @@ Dialogs::Layout Dialogs::layout(float canvasW, float /*canvasH*/) const {
 }
 
 bool Dialogs::tap(float x, float y, float canvasW, float canvasH) {
-    if (!open_) return false;
+    if (!isOpen()) return false;
     Layout l = layout(canvasW, canvasH);
     if (two_) {
         if (l.yes.contains(x, y)) return answer(Answer::Yes);
@@ -61,7 +64,7 @@ void Dialogs::runPending() {
     if (!pending_) return;
     auto cb = std::move(pending_);
     pending_ = nullptr;
-    cb();
+    if (!pendingOwner_.gone()) cb();
 }
 
 }  // namespace eng

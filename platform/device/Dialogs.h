@@ -1,8 +1,12 @@
 #pragma once
 // Modal dialogs drawn over the game, as a phone shows them: one button or two. The answer's
-// callback runs on a later frame, never inside the tap that answered.
+// callback runs on a later frame, never inside the tap that answered. A dialog belongs to the
+// object that opened it: once that object is gone (destroyed, or its scene left) the dialog is
+// closed and an answer still waiting is dropped.
 #include <functional>
 #include <string>
+
+#include "platform/scene/Owner.h"
 
 namespace eng {
 
@@ -15,10 +19,10 @@ public:
         no_ = std::move(no);
         close_ = std::move(close);
     }
-    void showTwoButton(std::string title, std::string message, std::function<void(bool yes)> onAnswer);
-    void showOneButton(std::string title, std::string message, std::function<void()> onClose);
+    void showTwoButton(Owner owner, std::string title, std::string message, std::function<void(bool yes)> onAnswer);
+    void showOneButton(Owner owner, std::string title, std::string message, std::function<void()> onClose);
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return open_ && !owner_.gone(); }
     bool twoButtons() const { return two_; }
     const std::string& title() const { return title_; }
     const std::string& message() const { return message_; }
@@ -48,6 +52,8 @@ public:
 
 private:
     bool open_ = false;
+    Owner owner_ = Owner::engine();
+    Owner pendingOwner_ = Owner::engine();
     bool two_ = false;
     std::string title_, message_;
     std::string yes_ = "Yes", no_ = "No", close_ = "Close";

@@ -35,6 +35,10 @@ constexpr uint64_t kBuildWindowFrames = 30;
 // Pixels of picture textures built per frame beyond the first: bounds the hitch of a scene
 // change full of new pictures at once to a few frames.
 constexpr int64_t kBuildPixelsPerFrame = 4 << 20;
+// A sprite drawn larger than this a side (a tiny ppu, a huge scale) is a content mistake, not
+// a picture: it is reported and not drawn, rather than asking SDL for an impossible texture
+// or overflowing the rectangle's integers.
+constexpr float kMaxSpriteSide = 65536;
 
 Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -264,6 +268,12 @@ struct Renderer::Impl {
         float k = view->unitPixels(o);
         float sw = p.w / p.ppu * std::fabs(sc.x) * k;
         float sh = p.h / p.ppu * std::fabs(sc.y) * k;
+        if (!(sw <= kMaxSpriteSide && sh <= kMaxSpriteSide)) {
+            res.reportOnce("sprite \"" + o.path() + "\"", "picture \"" + s.image +
+                                                              "\" would be drawn larger than 65536 pixels a side (ppu " +
+                                                              std::to_string(p.ppu) + "); not drawn");
+            return;
+        }
         int dw = int(std::lround(sw)), dh = int(std::lround(sh));
         if (dw <= 0 || dh <= 0) return;
         bool fx = s.flipX != (sc.x < 0), fy = s.flipY != (sc.y < 0);

@@ -23,4 +23,8 @@ void Sequences::update(double dt) {
     std::erase_if(running_, [](const Running& r) { return !r.owner || r.next >= r.steps.size(); });
 }
 
+void Sequences::dropGone() {
+    std::erase_if(running_, [](const Running& r) { return !r.owner; });
+}
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted sequences that wait a number of seconds between steps (the endings use them).
-// A sequence belongs to an object and ends when that object is removed.
+// A sequence belongs to an object and ends, its remaining steps unrun, when that object is
+// removed: destroyed, or left behind by a scene change. A null owner's sequence never runs.
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,9 @@ public:
     void start(Object* owner, std::vector<Step> steps);
     // Advances every sequence by dt seconds of game time.
     void update(double dt);
-    void clear() { running_.clear(); }
+    // Forgets the sequences whose owner is gone (a scene change; those of objects that
+    // survive it go on).
+    void dropGone();
     size_t count() const { return running_.size(); }
 
 private:

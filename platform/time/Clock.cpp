@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <limits>
 
 namespace eng {
 
@@ -20,17 +19,18 @@ int64_t Clock::realLocalTicks() {
 }
 
 void Clock::advanceWall(double seconds) {
-    if (!(seconds > 0)) return;
-    wallFraction_ += seconds * 1e7;
-    const long double whole = std::floor(static_cast<long double>(wallFraction_));
-    const long double sum = static_cast<long double>(wall_) + whole;
-    if (sum >= static_cast<long double>(std::numeric_limits<int64_t>::max())) {
-        wall_ = std::numeric_limits<int64_t>::max();
+    if (!(seconds > 0)) return;  // nothing, backwards, or not a number
+    // A millionth of a tick of slack: sixty steps of 1/60 s add up to 9999999.999... ticks.
+    const double ticks = wallFraction_ + seconds * 1e7 + 1e-6;
+    // A double of 2^63 ticks or more does not even convert; a sum past the end stops there.
+    const bool converts = ticks < 9223372036854775808.0;
+    const int64_t whole = converts ? static_cast<int64_t>(ticks) : 0;
+    if (!converts || __builtin_add_overflow(wall_, whole, &wall_)) {
+        wall_ = INT64_MAX;
         wallFraction_ = 0;
         return;
     }
-    wall_ = static_cast<int64_t>(sum);
-    wallFraction_ -= static_cast<double>(whole);
+    wallFraction_ = ticks - 1e-6 - static_cast<double>(whole);
 }
 
 int Clock::beginFrame(double dt) {

@@ -24,8 +24,8 @@ public:
         wallFraction_ = 0;
     }
     // Headless, the wall clock moves with game time; the part of a tick left over is kept, so
-    // sixty frames of 1/60 s move it by exactly one second.
-    // It stops at the end of its range rather than wrap back to year 1.
+    // sixty frames of 1/60 s move it by exactly one second. It never runs backwards, and it
+    // stops at the last tick it can hold rather than wrapping round to year 1.
     void advanceWall(double seconds);
     static int64_t realLocalTicks();
 

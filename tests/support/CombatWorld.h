@@ -85,15 +85,25 @@ public:
 
     // An enemy of the stage at (x, y) with a unit hit area; its first frame is the next frame.
     game::Enemy* addEnemy(const std::string& name, int code, float x = 1, float y = 0) {
+        return addEnemyOf<game::Enemy>(name, code, x, y);
+    }
+    // The same for a special enemy; `setUp` fills its template fields before its creation step.
+    template <class E, class SetUp>
+    E* addEnemyOf(const std::string& name, int code, float x, float y, SetUp setUp) {
         eng::Object* o = engine->world().create(name, stageA);
         o->position = {x, y, 0};
         o->sprite = std::make_unique<eng::Sprite>();
         o->hit = std::make_unique<eng::HitArea>();
-        auto* e = static_cast<game::Enemy*>(o->addBehaviour(std::make_unique<game::Enemy>()));
+        auto* e = static_cast<E*>(o->addBehaviour(std::make_unique<E>()));
         e->enemy_code = code;
         e->enemy_template = "Dummy";
+        setUp(*e);
         engine->world().awakeTree(o);
         return e;
+    }
+    template <class E>
+    E* addEnemyOf(const std::string& name, int code, float x = 1, float y = 0) {
+        return addEnemyOf<E>(name, code, x, y, [](E&) {});
     }
 
     void frames(int n, double dt = 1.0 / 60) {

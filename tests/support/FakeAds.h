@@ -13,18 +13,18 @@ public:
     bool banner = false;
     eng::AdCard shown;
     const char* kind() const override { return "fake"; }
-    void initialize(std::function<void()> done) override {
+    void initialize(eng::Owner, std::function<void()> done) override {
         if (done) done();
     }
     void createBanner(const std::string&) override {}
     void loadBanner() override {}
     bool bannerVisible() const override { return banner; }
-    int createInterstitial(const std::string&, eng::InterstitialEvents) override { return 1; }
+    int createInterstitial(eng::Owner, const std::string&, eng::InterstitialEvents) override { return 1; }
     void loadInterstitial(int, const std::string&, const std::string&) override {}
     bool isInterstitialLoaded(int) const override { return false; }
     void showInterstitial(int) override {}
     void destroyInterstitial(int) override {}
-    int createRewarded(const std::string&, eng::RewardedEvents) override { return 1; }
+    int createRewarded(eng::Owner, const std::string&, eng::RewardedEvents) override { return 1; }
     void loadRewarded(int) override {}
     bool isRewardedLoaded(int) const override { return false; }
     void showRewarded(int) override {}
