@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     game::registerClasses();
-    return eng::runMain(argc, argv, game::firstScene());
+    return eng::runMain(argc, argv, game::info());
 }

@@ -27,7 +27,7 @@ eng::AppOptions startOptions(const testing_support::TempDir& dir, bool headless)
     o.engine.cacheDir = (dir.path() / "cache").string();
     o.engine.seed = 1;
     o.engine.language = eng::Language::English;
-    o.firstScene = game::firstScene();
+    o.engine.game = game::info();
     return o;
 }
 
@@ -40,7 +40,7 @@ void firstFrame(benchmark::State& state, bool headless, bool cache = true) {
         eng::AppOptions o = startOptions(dir, headless);
         if (!cache) o.engine.cacheDir = "none";
         auto app = std::make_unique<eng::App>(o);
-        if (!app->engine().loadSceneNow(app->options().firstScene)) return state.SkipWithError("no first scene");
+        if (!app->engine().loadSceneNow(app->options().engine.game.firstScene)) return state.SkipWithError("no first scene");
         app->runFrame(1.0 / 60);
         app->draw();
         state.PauseTiming();

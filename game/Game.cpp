@@ -2,6 +2,22 @@
 
 namespace game {
 
-const char* firstScene() { return "Main"; }
+eng::GameInfo info() {
+    eng::GameInfo g;
+    g.name = "Tap Tower";
+    g.windowTitle = "Tap Tower";
+    // Where every player's progress already lives: keep it.
+    g.dataOrg = "taptower";
+    g.dataApp = "TapTower";
+    g.firstScene = "Main";
+    g.houseInterstitialEnglish = "The tower is waiting. Keep climbing!";
+    g.houseRewardedEnglish = "Watch to the end to keep climbing.";
+    g.houseInterstitialJapanese = "塔が待っています。登り続けよう！";
+    g.houseRewardedJapanese = "最後まで見て、登り続けよう。";
+    // Space retries the stage and Escape opens the menu; Return and RightShift are shortcuts
+    // that attack or defeat the enemy being held.
+    g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
+    return g;
+}
 
 }  // namespace game

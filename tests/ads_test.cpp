@@ -122,7 +122,7 @@ TEST(ScriptedAds, InterstitialClosesItselfOnTheNextFrame) {
 }
 
 TEST(HouseAds, CountdownThenCloseFromTheCorner) {
-    auto ads = eng::makeAdService("house");
+    auto ads = eng::makeAdService("house", {"Card title", "Between screens", "For a reward"});
     EXPECT_STREQ(ads->kind(), "house");
     EXPECT_FALSE(ads->bannerVisible());
     ads->createBanner("banner");
@@ -140,8 +140,8 @@ TEST(HouseAds, CountdownThenCloseFromTheCorner) {
     eng::AdCard card = ads->card();
     EXPECT_TRUE(card.visible);
     EXPECT_TRUE(card.rewarded);
-    EXPECT_EQ(card.title, "Tap Tower");
-    EXPECT_FALSE(card.text.empty());
+    EXPECT_EQ(card.title, "Card title");
+    EXPECT_EQ(card.text, "For a reward");
     EXPECT_EQ(card.secondsLeft, 5);
     EXPECT_FALSE(card.closable);
 

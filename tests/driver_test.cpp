@@ -1,16 +1,25 @@
 #include "platform/app/Driver.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 
+#include "game/Game.h"
 #include "platform/app/App.h"
 #include "platform/app/ScriptText.h"
 #include "platform/content/Registry.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +86,14 @@ public:
 };
 TT_BEHAVIOUR(DrvAsk);
 
+class DrvLink : public eng::Behaviour {
+public:
+    std::string url;
+    static void describe(eng::Describe<DrvLink>& d) { d.field("url", &DrvLink::url); }
+    void onTap() override { eng::engine().device().openUrl(url); }
+};
+TT_BEHAVIOUR(DrvLink);
+
 // Uses the rewarded video the way the game does: a new handle after every close.
 class DrvAdUser : public eng::Behaviour {
 public:
@@ -131,7 +148,9 @@ const char* kScene = R"({
         { "name": "Front", "pos": [20, 0, 0], "hit": { "w": 100, "h": 100 }, "sprite": { "image": "", "order": 5 },
           "behaviours": [ { "class": "DrvButton" } ] },
         { "name": "Ask", "pos": [0, 200, 0], "hit": { "w": 60, "h": 40 }, "behaviours": [ { "class": "DrvAsk" } ] },
-        { "name": "Off", "active": false, "pos": [0, -200, 0], "hit": { "w": 60, "h": 40 } }
+        { "name": "Off", "active": false, "pos": [0, -200, 0], "hit": { "w": 60, "h": 40 } },
+        { "name": "Link", "pos": [0, -100, 0], "hit": { "w": 60, "h": 40 }, "label": { "text": "Visit" },
+          "behaviours": [ { "class": "DrvLink", "url": "https://example.com/a" } ] }
     ] }
   ]
 })";
@@ -451,6 +470,81 @@ TEST_F(DriverTest, FramesTicksSecondsAndClock) {
     EXPECT_EQ(r.errors, 2) << r.err;
 }
 
+// seconds S runs the fewest whole frames whose game time reaches S.
+TEST_F(DriverTest, SecondsRunEnoughFramesToCoverTheirTime) {
+    run("scene T\n");
+    struct Case {
+        const char* frameTime;  // empty: the default 1/60
+        const char* seconds;
+        int frames;
+    } cases[] = {
+        {"", "0.5", 30},     {"", "0.05", 3},        {"", "0.051", 4},  {"", "0.001", 1},
+        {"0.1", "0.25", 3},  {"0.1", "0.3", 3},      {"0.1", "1", 10},  {"0.1", "0", 0},
+        {"0.02", "0.001", 1}, {"3600", "7200.5", 3}, {"0.3", "0.9", 3},
+    };
+    for (auto& c : cases) {
+        auto* probe = at<DrvProbe>("Root");
+        ASSERT_NE(probe, nullptr);
+        const int updates = probe->updates;
+        const double time = app_->engine().clock().time();
+        std::string script = std::string(*c.frameTime ? "frametime " + std::string(c.frameTime) + "\n" : "") +
+                             "seconds " + c.seconds + "\n";
+        Result r = run(script);
+        EXPECT_EQ(r.errors, 0) << r.err;
+        EXPECT_EQ(probe->updates - updates, c.frames) << c.frameTime << " " << c.seconds;
+        EXPECT_GE(app_->engine().clock().time() - time, std::strtod(c.seconds, nullptr) - 1e-9) << c.seconds;
+    }
+}
+
+// A line that would run for ever (or wrap a clock) fails with a message and runs nothing.
+TEST_F(DriverTest, LinesThatWouldNotEndAreRefused) {
+    run("scene T\nframes 1\n");
+    struct Case {
+        const char* script;
+        const char* message;
+        std::optional<int64_t> wall;  // the wall clock after the script; none: as before it
+    } cases[] = {
+        {"frames 1000001\n", "t.tt:1: frames 1000001: a line runs at most 1000000 frames", {}},
+        {"seconds 1e300\n", "t.tt:1: seconds 1e300: at this frame time that is more than 1000000 frames", {}},
+        {"seconds 16667\n", "t.tt:1: seconds 16667: at this frame time", {}},
+        {"ticks 100000000\n", "t.tt:1: ticks 100000000: at this frame time that is more than 1000000 frames", {}},
+        {"frametime 0.0001\nticks 5000001\n", "t.tt:2: ticks 5000001", {}},
+        {"frametime 0.0001\nseconds 101\n", "t.tt:2: seconds 101", {}},
+        {"frametime 1e300\n", "t.tt:1: usage: frametime S (seconds, from 0.000001 to 3600)", {}},
+        {"frametime 0.0000001\n", "t.tt:1: usage: frametime S", {}},
+        {"frametime 3600.5\n", "t.tt:1: usage: frametime S", {}},
+        {"clock =9223372036854775000\nclock +0.0001\n", "t.tt:2: clock +0.0001: the wall clock would leave its range",
+         9223372036854775000LL},
+        {"clock =-9223372036854775000\nclock +-0.0001\n", "t.tt:2: clock +-0.0001: the wall clock would leave",
+         -9223372036854775000LL},
+        {"clock =0\nclock +1e5000\n", "t.tt:2: clock +1e5000: the wall clock would leave", 0},
+    };
+    auto* probe = at<DrvProbe>("Root");
+    ASSERT_NE(probe, nullptr);
+    for (auto& c : cases) {
+        const int updates = probe->updates;
+        const int64_t wall = app_->engine().clock().wallTicks();
+        Result r = run(c.script);
+        EXPECT_EQ(r.errors, 1) << c.script << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(probe->updates, updates) << c.script;
+        EXPECT_EQ(app_->engine().clock().wallTicks(), c.wall.value_or(wall)) << c.script;
+    }
+
+    // The largest accepted values run, and a frame of an hour still runs at most ten ticks
+    // (ticks 25 takes three frames of them).
+    const uint64_t ticks = app_->engine().clock().fixedTicks();
+    Result r = run("frametime 3600\nticks 25\nframes 1000000\n");
+    EXPECT_EQ(r.errors, 0) << r.err;
+    EXPECT_EQ(app_->engine().clock().fixedTicks(), ticks + 30 + 10000000);
+
+    // At the end of its range the wall clock stands still instead of wrapping to year 1.
+    r = run("clock =9223372036854775800\nframes 3\nexpect DrvProbe.wallSeen == 9223372036854775807\n");
+    EXPECT_EQ(r.passed, 1) << r.out;
+    EXPECT_EQ(app_->engine().clock().wallTicks(), INT64_MAX);
+}
+
 TEST_F(DriverTest, TapReachesTopmostHitArea) {
     // Back's centre lies under Front, which is drawn above it: a finger there taps Front.
     Result r = run("scene T\nframes 1\ntap Canvas/Back\nexpect Canvas/Front:DrvButton.taps == 1\n"
@@ -475,6 +569,103 @@ TEST_F(DriverTest, TapReachesTopmostHitArea) {
     EXPECT_EQ(r.failed, 0) << r.out;
     EXPECT_EQ(r.passed, 5) << r.out;
     EXPECT_EQ(r.errors, 2) << r.err;
+}
+
+// @Class finds the first active object in scene order carrying the class; [field=value]
+// narrows it as expect == compares; /child goes on from it. Every PATH takes them.
+TEST_F(DriverTest, ClassPathsFindObjectsByTheirBehaviour) {
+    Result r = run(R"(scene T
+frames 1
+expect exists @DrvProbe
+expect exists @DrvProbe[count=4,flag=true,name=probe]
+expect exists @DrvProbe[count=4.0,speed=0.1,flag=1]
+expect exists @DrvProbe[rec.hp=3,name=probe]
+expect missing @DrvProbe[count=9]
+expect missing @DrvProbe[count=4,flag=false]
+expect exists @DrvProbe/Sub.Dot
+expect missing @DrvProbe/Hidden
+expect @DrvProbe/Hidden:DrvProbe.count == 9
+expect pos:@DrvButton.x == 0
+tap Canvas/Front
+expect pos:@DrvButton[taps=1].x == 20
+tap @DrvButton[taps=1]
+expect Canvas/Front:DrvButton.taps == 2
+expect @DrvButton:DrvButton.taps == 0
+tap @DrvAsk
+expect dialog "the tower"
+dialog yes
+frames 1
+expect @DrvAsk[answer=1]:DrvAsk.answer == 1
+set @DrvProbe:DrvProbe.count 6
+expect DrvProbe.count == 6
+expect label:@DrvLink == Visit
+expect @DrvLink:label.text == Visit
+expect image:@DrvProbe/Sub.Dot == Sprites/Dot
+set DrvProbe.text @DrvLink
+expect DrvProbe.text == Canvas/Link
+set label:@DrvLink Gone
+expect label:Canvas/Link == Gone
+expect visible:@DrvProbe/Sub.Dot == 1
+expect visible:@DrvProbe[count=7]/Sub.Dot == 0
+expect alpha:@DrvProbe/Sub.Dot == 0.5
+expect scale:@DrvProbe/Sub.Dot.y == 3
+hold @DrvButton[taps=2]
+frames 1
+release
+expect Canvas/Front:DrvButton.taps == 3
+)");
+    EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.passed, 26) << r.out;
+    EXPECT_EQ(r.errors, 0) << r.err;
+
+    // A malformed form or an unknown class or field is a line that cannot run, not a miss.
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"tap @Nope", "tap @Nope: no behaviour class Nope"},
+        {"expect exists @DrvProbe[nofield=1]", "expect exists @DrvProbe[nofield=1]: DrvProbe has no field nofield"},
+        {"print @DrvProbe[count=4:DrvProbe.count", "'[' without ']' in @DrvProbe[count=4"},
+        {"expect missing @", "expected a class name after '@'"},
+        {"expect exists @DrvProbe[count]", "expected field=value in @DrvProbe[count]"},
+        {"expect exists @DrvProbe[count=4]x", "expected '/' after ']'"},
+        {"expect exists @DrvProbe/", "expected a child name after '/'"},
+        {"tap @DrvProbe[count=5]", "tap: no active object with a hit area at @DrvProbe[count=5]"},
+        {"print pos:@DrvProbe[count=5].x", "no object at @DrvProbe[count=5]"},
+    };
+    for (auto& c : cases) {
+        r = run(std::string(c.line) + "\n");
+        EXPECT_EQ(r.errors, 1) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.passed + r.failed, 0) << c.line;
+    }
+}
+
+TEST_F(DriverTest, CountAndUrlsRead) {
+    Result r = run(R"(scene T
+frames 1
+expect count:DrvProbe == 1
+expect count:DrvButton == 2
+expect count:DrvAsk == 1
+expect urls == ""
+expect music == ""
+tap Canvas/Link
+set DrvLink.url http://example.com/b
+tap @DrvLink
+set DrvLink.url mailto:someone
+tap @DrvLink
+expect urls == "https://example.com/a http://example.com/b"
+restart
+expect urls == "https://example.com/a http://example.com/b"
+print count:Nope
+set urls x
+set count:DrvProbe 2
+)");
+    EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.passed, 7) << r.out;
+    EXPECT_EQ(r.errors, 3) << r.err;
+    EXPECT_NE(r.err.find("t.tt:16: print count:Nope: no behaviour class Nope"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("t.tt:17: set urls: urls can be read, not set"), std::string::npos) << r.err;
 }
 
 TEST_F(DriverTest, DialogsExistsAndDump) {
@@ -606,28 +797,197 @@ expect DrvAdUser.events == "loaded,"
     EXPECT_GT(fs::file_size(shot), 0u);
 }
 
-TEST(DriverCli, ExitCodesOfTheProgram) {
-    std::string dir = (fs::temp_directory_path() / "tt-driver-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    auto runScript = [&](const std::string& text, std::string* out) {
-        std::string script = dir + "/s.tt";
-        std::ofstream(script) << text;
-        std::string cmd = std::string(TT_TAPTOWER_EXE) + " --script " + (text.empty() ? dir + "/none.tt" : script) +
-                          " --store " + dir + "/store.db --seed 1 --lang en > " + dir + "/out.txt 2>/dev/null";
+// Scripts and the window name keys by these names: each key has its own, and it reads back.
+TEST(Keys, EveryKeyHasItsOwnName) {
+    std::set<std::string> names;
+    for (int i = 0; i < static_cast<int>(eng::Key::Count); ++i) {
+        const auto k = static_cast<eng::Key>(i);
+        const std::string name = eng::keyName(k);
+        eng::Key back = eng::Key::Count;
+        EXPECT_TRUE(eng::keyFromName(name, back)) << i << " " << name;
+        EXPECT_EQ(back, k) << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    }
+    EXPECT_EQ(eng::keyName(eng::Key::RightShift), "RightShift");
+    EXPECT_EQ(eng::keyName(eng::Key::Z), "Z");
+    EXPECT_EQ(eng::keyName(eng::Key::Num0), "0");
+    EXPECT_EQ(eng::keyName(eng::Key::F12), "F12");
+    eng::Key k;
+    EXPECT_FALSE(eng::keyFromName("space", k));
+    EXPECT_FALSE(eng::keyFromName("", k));
+    EXPECT_TRUE(eng::keyListed({}, eng::Key::A));
+    EXPECT_FALSE(eng::keyListed({eng::Key::Space}, eng::Key::A));
+}
+
+// The engine's house card carries the words the game gave it, in the player's language.
+TEST(GameInfo, HouseCardSpeaksTheGamesWordsInThePlayersLanguage) {
+    const eng::GameInfo game = game::info();
+    struct Case {
+        eng::Language language;
+        const std::string& interstitial;
+        const std::string& rewarded;
+    } cases[] = {
+        {eng::Language::English, game.houseInterstitialEnglish, game.houseRewardedEnglish},
+        {eng::Language::Japanese, game.houseInterstitialJapanese, game.houseRewardedJapanese},
+    };
+    for (auto& c : cases) {
+        testing_support::TempDir dir;
+        eng::EngineOptions o = dir.engineOptions(c.language);
+        o.game = game;
+        o.ads = "house";
+        eng::Engine engine(o);
+        eng::AdService& ads = engine.ads();
+        int inter = ads.createInterstitial(eng::Owner::engine(), "unit", {});
+        ads.loadInterstitial(inter, "", "");
+        ads.showInterstitial(inter);
+        EXPECT_EQ(ads.card().title, "Tap Tower");
+        EXPECT_EQ(ads.card().text, c.interstitial);
+        int reward = ads.createRewarded(eng::Owner::engine(), "unit", {});
+        ads.loadRewarded(reward);
+        ads.showRewarded(reward);
+        EXPECT_EQ(ads.card().text, c.rewarded);
+        EXPECT_FALSE(c.rewarded.empty());
+    }
+    EXPECT_NE(game.houseRewardedEnglish, game.houseRewardedJapanese);
+}
+
+// Runs the game's executable on scripts in a scratch folder, under a time limit so that a line
+// that never ends fails the test instead of hanging it.
+class Cli {
+public:
+    Cli() {
+        dir_ = (fs::temp_directory_path() / "tt-driver-cli-XXXXXX").string();
+        if (!mkdtemp(dir_.data())) dir_.clear();
+    }
+    ~Cli() {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    const std::string& dir() const { return dir_; }
+    std::string script(const std::string& text) const {
+        std::ofstream(dir_ + "/s.tt") << text;
+        return dir_ + "/s.tt";
+    }
+    // Exit code of `taptower ARGS` (124 when the time ran out); out and err are its output.
+    int run(const std::string& args) {
+        std::string cmd = "timeout 120 " + std::string(TT_TAPTOWER_EXE) + " " + args + " > " + dir_ + "/out.txt 2> " +
+                          dir_ + "/err.txt";
         int status = std::system(cmd.c_str());
-        std::ifstream in(dir + "/out.txt");
+        out = read(dir_ + "/out.txt");
+        err = read(dir_ + "/err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int runScript(const std::string& text, const std::string& more = "--lang en") {
+        return run("--script " + script(text) + " --store " + dir_ + "/store.db --seed 1 " + more);
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
         std::stringstream ss;
         ss << in.rdbuf();
-        *out = ss.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ss.str();
+    }
+    std::string out, err;
+
+private:
+    std::string dir_;
+};
+
+TEST(DriverCli, ExitCodesOfTheProgram) {
+    Cli cli;
+    ASSERT_FALSE(cli.dir().empty());
+    EXPECT_EQ(cli.runScript("expect scene == \"\"\n"), 0);
+    EXPECT_EQ(cli.out, "1 passed, 0 failed\n");
+    EXPECT_EQ(cli.runScript("expect scene == Main\n"), 1);
+    EXPECT_EQ(cli.out, "FAIL line 1: scene is \"\", expected == Main\n0 passed, 1 failed\n");
+
+    // Bad usage runs nothing: a script that is missing or a folder, an empty store path (which
+    // must not fall back to the player's own store), an empty script path.
+    const std::string store = " --store " + cli.dir() + "/store.db";
+    struct Case {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"--script " + cli.dir() + "/none.tt" + store, "cannot be read"},
+        {"--script " + cli.dir() + store, "is a folder, not a file"},
+        {"--script " + cli.script("expect scene == \"\"\n") + " --store \"\"", "--store needs a path"},
+        {"--script \"\"" + store, "--script needs a file"},
+        {"--content \"\" --script " + cli.script("") + store, "--content needs a folder"},
     };
-    std::string out;
-    EXPECT_EQ(runScript("expect scene == \"\"\n", &out), 0);
-    EXPECT_EQ(out, "1 passed, 0 failed\n");
-    EXPECT_EQ(runScript("expect scene == Main\n", &out), 1);
-    EXPECT_EQ(out, "FAIL line 1: scene is \"\", expected == Main\n0 passed, 1 failed\n");
-    EXPECT_EQ(runScript("", &out), 2);
-    fs::remove_all(dir);
+    for (auto& c : cases) {
+        EXPECT_EQ(cli.run(c.args), 2) << c.args;
+        EXPECT_EQ(cli.out, "") << c.args;
+        EXPECT_NE(cli.err.find(c.message), std::string::npos) << c.args << "\n" << cli.err;
+    }
+}
+
+// The real game through the driver: its music, its classes, its keys, and a wall clock at
+// the end of its range (the idle catch-up used to chase a target that wrapped, for ever).
+TEST(DriverCli, TheGameThroughTheDriver) {
+    Cli cli;
+    ASSERT_FALSE(cli.dir().empty());
+    EXPECT_EQ(cli.runScript(R"(expect music == ""
+scene Main
+frames 2
+expect music == bgm_main
+expect count:MainMgr == 1
+expect exists @MainMgr
+clock =9223372036854775807
+frames 2
+expect MainMgr.targetTicks == 9223372036854775807
+key Space down
+key Space up
+key A down
+)"),
+              1);
+    EXPECT_EQ(cli.out, "5 passed, 0 failed\n");
+    EXPECT_NE(cli.err.find("s.tt:12: usage: key Space|Escape|Return|RightShift down|up"), std::string::npos) << cli.err;
+}
+
+// SIGTERM and SIGINT end a script run after the frame in progress: the closing line, a note
+// of where it stopped, exit code 1, and nothing after that line is run.
+TEST(DriverCli, SignalsEndAScriptRun) {
+    Cli cli;
+    ASSERT_FALSE(cli.dir().empty());
+    std::string text = "print scene\n";
+    for (int i = 0; i < 200; ++i) text += "frames 1000000\n";
+    text += "expect scene == never\n";
+    const std::string script = cli.script(text), errPath = cli.dir() + "/err.txt", store = cli.dir() + "/store.db";
+    for (int sig : {SIGTERM, SIGINT}) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> args = {TT_TAPTOWER_EXE, "--script", script, "--store", store, "--lang", "en"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // Once the first line has printed, the script is running.
+        std::string out;
+        char buf[256];
+        ssize_t n;
+        while (out.find("scene = \n") == std::string::npos && (n = read(fds[0], buf, sizeof buf)) > 0)
+            out.append(buf, n);
+        kill(pid, sig);
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, n);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(out, "scene = \n0 passed, 0 failed\n");
+        const std::string err = Cli::read(errPath);
+        EXPECT_NE(err.find(std::string("stopped by ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT") +
+                           "; the rest of the script was not run"),
+                  std::string::npos)
+            << err;
+    }
 }
 
 }  // namespace

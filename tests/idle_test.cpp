@@ -152,6 +152,42 @@ TEST(IdleClock, CatchUpEqualsTheStepByStepLoop) {
     EXPECT_GT(totalSteps, 1000000u);
 }
 
+// At the end of the wall clock's range the target stops there: a target that wrapped to the
+// far past would always be behind now and the catch-up would never end.
+TEST(IdleClock, TheEndOfTheWallClockEndsTheCatchUp) {
+    HubWorld w;
+    w.enterMain();
+    constexpr int64_t kEnd = std::numeric_limits<int64_t>::max();
+    w.engine->clock().setWallTicks(kEnd);
+    struct Case {
+        IdleState from;
+        uint64_t steps;
+        int64_t hp, gold;
+    } cases[] = {
+        // Climbing: four steps, the last one reaching past the end.
+        {{1, 1000, 0, 0, kEnd - 3 * P - 5, false, 1, 5, 18}, 4, 5, 20},
+        // Full: one step, and the clock restarts from now, which is the end.
+        {{50, 50, 100, 100, kEnd - 3 * P, false, 1, 1, 2}, 1, 50, 100},
+    };
+    for (auto& c : cases) {
+        put(w, c.from);
+        EXPECT_EQ(w.hub().IdleCatchUpStepwise(kEnd), c.steps);
+        const IdleState plain = take(w);
+        put(w, c.from);
+        EXPECT_EQ(w.hub().IdleCatchUp(kEnd), c.steps);
+        EXPECT_EQ(take(w), plain);
+        EXPECT_EQ(plain.target, kEnd);
+        EXPECT_EQ(plain.hp, c.hp);
+        EXPECT_EQ(plain.gold, c.gold);
+    }
+    // The longest absence there is, with nothing to pay: every step owed, in one go.
+    put(w, {1, 1000, 0, 0, std::numeric_limits<int64_t>::min(), false, 0, 0, 0});
+    const uint64_t gap = std::numeric_limits<uint64_t>::max();
+    EXPECT_EQ(w.hub().IdleCatchUp(kEnd), gap / P + (gap % P != 0));
+    EXPECT_EQ(w.hub().targetTicksNow(), kEnd);
+    EXPECT_EQ(w.player().hp, 1);
+}
+
 TEST(IdleClock, TenYearsAwayArePaidInFull) {
     HubWorld w;
     w.enterMain();

@@ -127,13 +127,14 @@ TEST(SoundCacheFolder, TheUsersCacheFolderFollowsXdg) {
     std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
     setenv("XDG_CACHE_HOME", "/x/cache", 1);
     setenv("HOME", "/home/p", 1);
-    EXPECT_EQ(eng::ClipCache::defaultFolder(), fs::path("/x/cache/taptower"));
+    EXPECT_EQ(eng::ClipCache::defaultFolder("taptower"), fs::path("/x/cache/taptower"));
     setenv("XDG_CACHE_HOME", "relative", 1);  // only an absolute path counts
-    EXPECT_EQ(eng::ClipCache::defaultFolder(), fs::path("/home/p/.cache/taptower"));
+    EXPECT_EQ(eng::ClipCache::defaultFolder("taptower"), fs::path("/home/p/.cache/taptower"));
     unsetenv("XDG_CACHE_HOME");
-    EXPECT_EQ(eng::ClipCache::defaultFolder(), fs::path("/home/p/.cache/taptower"));
+    EXPECT_EQ(eng::ClipCache::defaultFolder("taptower"), fs::path("/home/p/.cache/taptower"));
+    for (const char* bad : {"", ".", "..", "a/b"}) EXPECT_EQ(eng::ClipCache::defaultFolder(bad), fs::path()) << bad;
     unsetenv("HOME");
-    EXPECT_EQ(eng::ClipCache::defaultFolder(), fs::path());
+    EXPECT_EQ(eng::ClipCache::defaultFolder("taptower"), fs::path());
     oldXdg ? setenv("XDG_CACHE_HOME", keepXdg.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
     oldHome ? setenv("HOME", keepHome.c_str(), 1) : unsetenv("HOME");
 }

@@ -21,7 +21,7 @@ eng::AudioPlayer* Sound::_GetAudioSource(eType type, int channel) {
         eng::Object* host = eng.world().create("Sound");
         host->setPersistent(true);
         _object = host;
-        _sourceBgm = eng.audio().createPlayer();
+        _sourceBgm = eng.audio().createMusicPlayer();
         _sourceSeDefault = eng.audio().createPlayer();
         for (auto& p : _sourceSeArray) p = eng.audio().createPlayer();
     }

@@ -20,6 +20,13 @@ namespace {
 
 constexpr uint64_t kForever = std::numeric_limits<uint64_t>::max();
 
+// The idle clock stops at the end of the wall clock's range: a target that wrapped would
+// fall behind "now" again and the catch-up would never end.
+int64_t laterTicks(int64_t ticks, __int128 add) {
+    const __int128 sum = static_cast<__int128>(ticks) + add;
+    return sum > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(sum);
+}
+
 // Steps of x -> min(x + d, cap) (d >= 1, 64-bit wrap) that are plain additions ending
 // strictly below cap. kForever when x is already a fixed point of the step.
 uint64_t additionRun(int64_t x, int64_t d, int64_t cap) {
@@ -46,7 +53,7 @@ uint64_t IdleClock::CatchUpStepwise(int64_t now) {
         p->GoldPod();
         ++steps;
         if (p->hp >= p->hp_max && p->gold >= p->gold_max) targetTicks = eng::engine().clock().wallTicks();
-        targetTicks += MainMgr::kIdleStepTicks;
+        targetTicks = laterTicks(targetTicks, MainMgr::kIdleStepTicks);
     } while (targetTicks < now);
     return steps;
 }
@@ -72,8 +79,7 @@ uint64_t IdleClock::CatchUp(int64_t now) {
     uint64_t paid = 0;
     auto full = [&] { return p->hp >= p->hp_max && p->gold >= p->gold_max; };
     auto advance = [&](uint64_t steps) {
-        targetTicks = static_cast<int64_t>(static_cast<__int128>(targetTicks) +
-                                           static_cast<__int128>(steps) * MainMgr::kIdleStepTicks);
+        targetTicks = laterTicks(targetTicks, static_cast<__int128>(steps) * MainMgr::kIdleStepTicks);
         paid += steps;
     };
     // One step through the player's own rules.

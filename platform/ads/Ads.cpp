@@ -210,6 +210,8 @@ public:
     static constexpr double kInterstitialSeconds = 3;
     static constexpr double kRewardedSeconds = 5;
 
+    explicit HouseAds(HouseCardText text) : text_(std::move(text)) {}
+
     const char* kind() const override { return "house"; }
 
     void showInterstitial(int handle) override {
@@ -250,8 +252,8 @@ private:
         card_ = AdCard{};
         card_.visible = true;
         card_.rewarded = rewarded;
-        card_.title = "Tap Tower";
-        card_.text = rewarded ? "Watch to the end to keep climbing." : "The tower is waiting. Keep climbing!";
+        card_.title = text_.title;
+        card_.text = rewarded ? text_.rewarded : text_.interstitial;
         remaining_ = seconds;
         refreshCountdown();
     }
@@ -278,6 +280,7 @@ private:
         }
     }
 
+    HouseCardText text_;
     AdCard card_;
     double remaining_ = 0;
     float canvasW_ = 360;
@@ -286,10 +289,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AdService> makeAdService(const std::string& kind) {
+std::unique_ptr<AdService> makeAdService(const std::string& kind, HouseCardText house) {
     if (kind == "none") return std::make_unique<NoAds>();
     if (kind == "scripted") return std::make_unique<ScriptedAds>();
-    return std::make_unique<HouseAds>();
+    return std::make_unique<HouseAds>(std::move(house));
 }
 
 }  // namespace eng

@@ -84,6 +84,14 @@ public:
     virtual bool script(const std::string& /*command*/) { return false; }
 };
 
-std::unique_ptr<AdService> makeAdService(const std::string& kind);  // "house", "none", "scripted"
+// The words on a house card, in the player's language; the game supplies them.
+struct HouseCardText {
+    std::string title;
+    std::string interstitial;  // under the title of a card between screens
+    std::string rewarded;      // under the title of a card that earns a reward
+};
+
+// kind: "house", "none" or "scripted"; only the house service shows `house`.
+std::unique_ptr<AdService> makeAdService(const std::string& kind, HouseCardText house = {});
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/app/Driver.h"
@@ -15,15 +16,39 @@
 
 namespace eng {
 
-std::string usage() {
-    return "usage: taptower [options]\n"
+namespace {
+
+// A phone's back button is the Escape key.
+bool keyOfSdl(SDL_Keycode k, Key& out) {
+    static const std::pair<SDL_Keycode, Key> named[] = {
+        {SDLK_SPACE, Key::Space},       {SDLK_ESCAPE, Key::Escape},       {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return},     {SDLK_KP_ENTER, Key::Return},     {SDLK_TAB, Key::Tab},
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},     {SDLK_UP, Key::Up},
+        {SDLK_DOWN, Key::Down},         {SDLK_LEFT, Key::Left},           {SDLK_RIGHT, Key::Right},
+        {SDLK_LSHIFT, Key::LeftShift},  {SDLK_RSHIFT, Key::RightShift},   {SDLK_LCTRL, Key::LeftCtrl},
+        {SDLK_RCTRL, Key::RightCtrl},   {SDLK_LALT, Key::LeftAlt},        {SDLK_RALT, Key::RightAlt},
+    };
+    for (auto& [sdl, key] : named)
+        if (k == sdl) return out = key, true;
+    auto offset = [&](SDL_Keycode first, SDL_Keycode last, Key base) {
+        if (k < first || k > last) return false;
+        out = static_cast<Key>(static_cast<int>(base) + (k - first));
+        return true;
+    };
+    return offset(SDLK_a, SDLK_z, Key::A) || offset(SDLK_0, SDLK_9, Key::Num0) || offset(SDLK_F1, SDLK_F12, Key::F1);
+}
+
+}  // namespace
+
+std::string usage(const std::string& program) {
+    return "usage: " + program + " [options]\n"
            "  --headless              no window and no audio device; the game runs as fast as it can\n"
            "  --script FILE           run the commands in FILE (implies --headless); exit 0 when every\n"
            "                          expect held, 1 when one failed or a line could not be run, 2 for bad usage\n"
            "  --store PATH            the settings store file (default: the user's data folder)\n"
            "  --content DIR           the content folder (default: the one built or installed with the game)\n"
            "  --cache DIR|none        where rendered sounds are kept between runs (default: the user's\n"
-           "                          cache folder, $XDG_CACHE_HOME/taptower or ~/.cache/taptower)\n"
+           "                          cache folder for the game, under $XDG_CACHE_HOME or ~/.cache)\n"
            "  --lang en|ja            display language (default: the system's preferred language)\n"
            "  --platform android|ios|other   the platform the game is told it runs on (default: other)\n"
            "  --seed N                seed of every random generator (default: from the clock)\n"
@@ -33,21 +58,23 @@ std::string usage() {
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
+    const std::string program = argc > 0 && argv[0][0] ? std::filesystem::path(argv[0]).filename().string() : "game";
     auto bad = [&](const std::string& msg) {
-        std::cerr << "taptower: " << msg << "\n" << usage();
+        std::cerr << program << ": " << msg << "\n" << usage(program);
         exitCode = 2;
         return false;
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        // An empty value names nothing: `--store ""` must not mean the default store.
         auto value = [&](std::string& v) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc || !argv[i + 1][0]) return false;
             v = argv[++i];
             return true;
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            std::cout << usage();
+            std::cout << usage(program);
             exitCode = 0;
             return false;
         } else if (a == "--headless") {
@@ -91,7 +118,11 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
 App::App(const AppOptions& options) : options_(options) {
     // Headless opens no audio device at all: the sound layer then keeps its play log and
     // volumes without a mixer, and the run does not wait at exit for an audio thread to end.
-    if (options_.engine.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (options_.engine.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // SIGINT and SIGTERM belong to the driver, which ends a script run on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (options_.engine.headless) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::cerr << "SDL could not start: " << SDL_GetError() << "\n";
@@ -106,8 +137,9 @@ App::App(const AppOptions& options) : options_(options) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
         sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
-        window_ = SDL_CreateWindow("Tap Tower", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width * 3 / 2,
-                                   options_.height * 3 / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(options_.engine.game.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options_.width * 3 / 2, options_.height * 3 / 2,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             std::cerr << "no window could be opened: " << SDL_GetError() << "\n";
             std::exit(1);
@@ -192,7 +224,7 @@ void App::restart() {
 }
 
 int App::runWindow() {
-    engine_->loadSceneNow(options_.firstScene);
+    engine_->loadSceneNow(options_.engine.game.firstScene);
     uint64_t last = SDL_GetPerformanceCounter();
     double freq = double(SDL_GetPerformanceFrequency());
     bool running = true;
@@ -204,15 +236,7 @@ int App::runWindow() {
         float fx = ww ? x * float(dw) / ww : x, fy = wh ? y * float(dh) / wh : y;
         return Vec2{fx - viewport_[0], fy - viewport_[1]};
     };
-    auto keyOf = [](SDL_Keycode k, Key& out) {
-        switch (k) {
-            case SDLK_SPACE: out = Key::Space; return true;
-            case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
-            case SDLK_RETURN: out = Key::Return; return true;
-            case SDLK_RSHIFT: out = Key::RightShift; return true;
-            default: return false;
-        }
-    };
+    const std::vector<Key>& gameKeys = options_.engine.game.keys;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -248,7 +272,7 @@ int App::runWindow() {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     Key k;
-                    if (keyOf(e.key.keysym.sym, k)) in.setKey(k, e.type == SDL_KEYDOWN);
+                    if (keyOfSdl(e.key.keysym.sym, k) && keyListed(gameKeys, k)) in.setKey(k, e.type == SDL_KEYDOWN);
                     break;
                 }
                 default: break;
@@ -266,10 +290,10 @@ int App::runWindow() {
     return 0;
 }
 
-int runMain(int argc, char** argv, const std::string& firstScene) {
+int runMain(int argc, char** argv, const GameInfo& game) {
     AppOptions options;
     int code = 0;
-    options.firstScene = firstScene;
+    options.engine.game = game;
     if (!parseOptions(argc, argv, options, code)) return code;
     App app(options);
     if (!options.script.empty()) {
@@ -278,7 +302,7 @@ int runMain(int argc, char** argv, const std::string& firstScene) {
     }
     if (options.engine.headless) {
         // Headless without a script: run the first scene a few seconds and stop.
-        app.engine().loadSceneNow(options.firstScene);
+        app.engine().loadSceneNow(game.firstScene);
         for (int i = 0; i < 300; ++i) app.runFrame(1.0 / 60);
         return 0;
     }

@@ -14,18 +14,18 @@ namespace eng {
 class Renderer;
 
 struct AppOptions {
-    EngineOptions engine;
+    EngineOptions engine;  // engine.game: what the game says of itself
     std::string script;
     std::string screenshot;
-    std::string firstScene;  // the scene a window opens on, given by the game
-    int width = 360;   // headless drawable size; the window starts at twice this
+    int width = 360;   // headless drawable size; the window starts at one and a half times this
     int height = 640;
 };
 
-// Parses the command line. Returns 0 to go on, or an exit code (help: 0, bad usage: 2) in
-// `exitCode` with the message printed.
+// Parses the command line into `out` (whose engine.game is kept). True to go on; false to stop
+// with the exit code in `exitCode` (help: 0, bad usage: 2), the message printed.
 bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode);
-std::string usage();
+// The options, for a program called `program`.
+std::string usage(const std::string& program);
 
 class App {
 public:
@@ -37,8 +37,8 @@ public:
     Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }
 
-    // One frame of dt seconds: the engine's frame, then drawing. Headless, the wall clock then
-    // moves on by dt.
+    // One frame of dt seconds: the engine's frame; headless, the wall clock then moves on by
+    // dt. Nothing is drawn: draw() does that (the window's loop after every frame).
     void runFrame(double dt);
     void draw();
     bool saveScreenshot(const std::string& path);
@@ -60,7 +60,7 @@ private:
     int viewport_[4] = {0, 0, 0, 0};
 };
 
-// The whole program: options, then a window, or a script run headless.
-int runMain(int argc, char** argv, const std::string& firstScene);
+// The whole program for a game: options, then a window, or a script run headless.
+int runMain(int argc, char** argv, const GameInfo& game);
 
 }  // namespace eng

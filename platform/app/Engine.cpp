@@ -12,11 +12,17 @@ namespace eng {
 namespace {
 Engine* g_engine = nullptr;
 
-std::string defaultStorePath() {
-    char* pref = SDL_GetPrefPath("taptower", "TapTower");
+std::string defaultStorePath(const GameInfo& game) {
+    char* pref = SDL_GetPrefPath(game.dataOrg.c_str(), game.dataApp.empty() ? "untitled" : game.dataApp.c_str());
     std::string dir = pref ? pref : "./";
     SDL_free(pref);
     return dir + "settings.db";
+}
+
+HouseCardText houseCardText(const GameInfo& game, Language language) {
+    bool ja = language == Language::Japanese;
+    return {game.name, ja ? game.houseInterstitialJapanese : game.houseInterstitialEnglish,
+            ja ? game.houseRewardedJapanese : game.houseRewardedEnglish};
 }
 }  // namespace
 
@@ -36,17 +42,17 @@ Engine::Engine(const EngineOptions& options)
         random_.seedFromClock();
     clock_.setWallTicks(Clock::realLocalTicks());
 
-    std::string path = options.storePath.empty() ? defaultStorePath() : options.storePath;
+    std::string path = options.storePath.empty() ? defaultStorePath(options.game) : options.storePath;
     std::string notice;
     store_ = Store::open(path, &notice);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
-    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder()
+    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder(options.game.dataOrg)
                                   : options.cacheDir == "none" ? std::filesystem::path()
                                                                : std::filesystem::path(options.cacheDir);
     audio_ = std::make_unique<Audio>(resources_, cache);
     // Only headless runs (scripts, tests) read the play log; a player's session keeps none.
     audio_->keepPlayLog(options.headless);
-    ads_ = makeAdService(options.ads);
+    ads_ = makeAdService(options.ads, houseCardText(options.game, device_.language()));
 }
 
 Engine::~Engine() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ads/Ads.h"
+#include "platform/app/GameInfo.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Templates.h"
@@ -39,10 +40,11 @@ public:
 
 struct EngineOptions {
     std::string contentDir = TT_CONTENT_DIR;
-    std::string storePath;  // empty: the user's data folder
-    // Where rendered sounds are kept between runs. Empty: the user's cache folder; "none":
-    // nowhere (every start renders them).
+    std::string storePath;  // empty: the user's data folder for the game
+    // Where rendered sounds are kept between runs. Empty: the user's cache folder for the
+    // game; "none": nowhere (every start renders them).
     std::string cacheDir;
+    GameInfo game;
     bool headless = false;
     std::optional<Language> language;
     PlatformKind platform = PlatformKind::Other;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/app/Engine.h"
+#include "platform/app/ScriptPaths.h"
 #include "platform/app/ScriptText.h"
 #include "platform/content/JsonText.h"
 #include "platform/content/Parts.h"
@@ -142,6 +143,19 @@ bool bindPart(Object& o, const PartInfo& part, const std::string& field, BoundFi
     return true;
 }
 
+// A field of behaviour b.
+bool bindBehaviourField(Behaviour* b, const FieldRef& fr, BoundField& out, std::string& err) {
+    out.behaviour = b;
+    const ClassInfo* ci = b->classInfo();
+    out.field = ci ? ci->field(fr.field) : nullptr;
+    if (!out.field || !out.field->target) {
+        err = fr.cls + " has no field " + fr.field;
+        return false;
+    }
+    out.target = out.field->target(b);
+    return true;
+}
+
 // A class-wide table's field, on the table's one instance.
 bool bindTableField(const ClassInfo& table, const FieldRef& fr, BoundField& out, std::string& err) {
     if (!fr.path.empty()) {
@@ -176,33 +190,23 @@ bool bindField(Engine& engine, const FieldRef& fr, BoundField& out, std::string&
         return false;
     }
     if (cls->isTable()) return bindTableField(*cls, fr, out, err);
-    World& world = engine.world();
+    Behaviour* b = nullptr;
     if (fr.path.empty()) {
-        out.behaviour = world.findOfClass(fr.cls);
-        if (!out.behaviour) {
+        b = engine.world().findOfClass(fr.cls);
+        if (!b) {
             err = "no active " + fr.cls;
             return false;
         }
     } else {
-        Object* o = world.findPath(fr.path, true);
-        if (!o) {
-            err = "no object at " + fr.path;
-            return false;
-        }
-        out.behaviour = o->behaviourNamed(fr.cls);
-        if (!out.behaviour) {
+        Object* o = objectAt(engine, fr.path, err);
+        if (!o) return false;
+        b = o->behaviourNamed(fr.cls);
+        if (!b) {
             err = fr.path + " has no " + fr.cls;
             return false;
         }
     }
-    const ClassInfo* ci = out.behaviour->classInfo();
-    out.field = ci ? ci->field(fr.field) : nullptr;
-    if (!out.field || !out.field->target) {
-        err = fr.cls + " has no field " + fr.field;
-        return false;
-    }
-    out.target = out.field->target(out.behaviour);
-    return true;
+    return bindBehaviourField(b, fr, out, err);
 }
 
 // Whether the first step is handled by the field's own element access.
@@ -276,10 +280,11 @@ bool valueFor(const Json& current, const std::string& value, Json& out, std::str
 }
 
 bool writeBound(Engine& engine, const FieldRef& fr, const BoundField& bf, const std::string& value, std::string& err) {
-    World& world = engine.world();
-    RefResolver resolve = [&world](const std::string& p) {
-        Object* o = world.findPath(p, true);
-        return o ? o : world.find(p);
+    RefResolver resolve = [&engine](const std::string& p) -> Object* {
+        Object* o = nullptr;
+        std::string unused;
+        if (!findScriptObject(engine, p, true, o, unused)) return nullptr;
+        return o ? o : engine.world().find(p);
     };
     const FieldInfo& f = *bf.field;
     bool element = firstStepIsElement(fr, bf);
@@ -327,9 +332,7 @@ const char* alphaPart(const Object& o) { return o.sprite || !o.label ? "sprite" 
 // ---- objects -------------------------------------------------------------------------------
 
 Object* objectAt(Engine& engine, const std::string& path, std::string& err) {
-    Object* o = engine.world().findPath(path, true);
-    if (!o) err = "no object at " + path;
-    return o;
+    return scriptObjectAt(engine, path, true, err);
 }
 
 // "Canvas/Panel.x" -> path and axis. Object names may hold dots, the axis is after the last.
@@ -350,7 +353,8 @@ float& axisOf(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.
 // label:Class.field when the class is known and has the field, label:PATH otherwise.
 Object* labelObject(Engine& engine, const std::string& what, std::string& err) {
     size_t dot = what.find('.');
-    if (dot != std::string::npos && what.find('/') == std::string::npos && what.find(':') == std::string::npos) {
+    if (dot != std::string::npos && what[0] != '@' && what.find('/') == std::string::npos &&
+        what.find(':') == std::string::npos) {
         const ClassInfo* ci = Registry::instance().find(what.substr(0, dot));
         std::string fieldName = what.substr(dot + 1, what.find_first_of("[.", dot + 1) - dot - 1);
         if (ci && ci->field(fieldName)) {
@@ -371,6 +375,30 @@ bool startsWith(const std::string& s, const char* prefix, std::string& rest) {
     if (s.compare(0, n, prefix) != 0) return false;
     rest = s.substr(n);
     return true;
+}
+
+// count:Class, music and urls. False with err empty when ref is none of them.
+bool readOtherRef(Engine& engine, const std::string& ref, RefValue& out, std::string& err) {
+    std::string rest;
+    if (ref == "music") {
+        out.text = engine.audio().musicPlaying();
+        return true;
+    }
+    if (ref == "urls") {
+        for (const std::string& url : engine.device().openedUrls()) out.text += (out.text.empty() ? "" : " ") + url;
+        return true;
+    }
+    if (startsWith(ref, "count:", rest)) {
+        if (!Registry::instance().find(rest)) {
+            err = "no behaviour class " + rest;
+            return false;
+        }
+        int64_t n = 0;
+        engine.world().forEach([&](Object& o) { n += o.behaviourNamed(rest) != nullptr; });
+        out.text = std::to_string(n);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -404,7 +432,8 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
     }
     if (startsWith(ref, "visible:", rest)) {
         // An object that is not there, or has no sprite, is not visible either.
-        Object* o = engine.world().findPath(rest, true);
+        Object* o = nullptr;
+        if (!findScriptObject(engine, rest, true, o, err)) return false;
         std::string ignored;
         bool shown = o && o->activeInHierarchy() && readPart(*o, "sprite", "enabled", {}, v, ignored) && v == true;
         out.text = shown ? "1" : "0";
@@ -434,7 +463,27 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
         out.text = numberText(axisOf(v, axis));
         return true;
     }
+    if (readOtherRef(engine, ref, out, err)) return true;
+    if (!err.empty()) return false;
     if (!readField(engine, ref, v, err)) return false;
+    out = valueOf(v);
+    return true;
+}
+
+bool compareRef(const RefValue& value, const std::string& op, const std::string& want, bool& held) {
+    static const std::string one = "1", zero = "0";
+    const std::string& w = value.isBool && want == "true" ? one : value.isBool && want == "false" ? zero : want;
+    return compareScriptValues(value.text, op, w, held);
+}
+
+bool readBehaviourField(Behaviour& b, const std::string& cls, const std::string& field, RefValue& out,
+                        std::string& err) {
+    FieldRef fr;
+    BoundField bf;
+    Json v;
+    if (!parseFieldRef(cls + "." + field, fr, err) || !bindBehaviourField(&b, fr, bf, err) ||
+        !readBound(fr, bf, v, err))
+        return false;
     out = valueOf(v);
     return true;
 }
@@ -444,6 +493,10 @@ bool writeRef(Engine& engine, const std::string& ref, const std::string& value, 
     float number = 0;
     if (ref == "scene") {
         err = "scene cannot be set; use the scene command";
+        return false;
+    }
+    if (ref == "music" || ref == "urls" || startsWith(ref, "count:", rest)) {
+        err = ref + " can be read, not set";
         return false;
     }
     if (ref == "volume") {

@@ -157,6 +157,18 @@ AudioPlayer* Audio::createPlayer() {
     return players_.back().get();
 }
 
+AudioPlayer* Audio::createMusicPlayer() {
+    AudioPlayer* p = createPlayer();
+    p->music_ = true;
+    return p;
+}
+
+std::string Audio::musicPlaying() const {
+    for (auto& p : players_)
+        if (p->music_ && p->isPlaying()) return keyOf(p->clip()->name);
+    return "";
+}
+
 void Audio::setMasterVolume(float v) {
     volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
     if (opened_) Mix_MasterVolume(mixVolume(volume_));

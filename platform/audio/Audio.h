@@ -48,6 +48,7 @@ private:
     int mixChannel_ = -1;               // the mixer channel this player owns for play()
     std::shared_ptr<Clip> clip_;
     bool loop_ = false;
+    bool music_ = false;
     // Without a mixer, isPlaying() follows the clip's length on the wall clock.
     bool playing_ = false;
     std::chrono::steady_clock::time_point started_{};
@@ -66,8 +67,13 @@ public:
     // clip.
     std::shared_ptr<Clip> loadClip(const std::string& resourcePath);
 
-    // Players are made once and live as long as Audio.
+    // Players are made once and live as long as Audio. A music player's clip is the track
+    // that musicPlaying() names.
     AudioPlayer* createPlayer();
+    AudioPlayer* createMusicPlayer();
+    // The key of the clip a music player is playing now (its name without "Sounds/"); empty
+    // when none plays.
+    std::string musicPlaying() const;
 
     void setMasterVolume(float v);   // 0..1
     float masterVolume() const { return volume_; }

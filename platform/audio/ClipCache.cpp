@@ -67,9 +67,11 @@ struct File {
 
 }  // namespace
 
-fs::path ClipCache::defaultFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "taptower";
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".cache" / "taptower";
+fs::path ClipCache::defaultFolder(const std::string& game) {
+    // A name that is not one plain folder would put the cache somewhere else.
+    if (game.empty() || game == "." || game == ".." || game.find('/') != std::string::npos) return {};
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return fs::path(xdg) / game;
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".cache" / game;
     return {};
 }
 

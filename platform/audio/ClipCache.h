@@ -17,9 +17,9 @@ public:
     // An empty folder keeps nothing.
     explicit ClipCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    // The user's cache folder for the game: $XDG_CACHE_HOME/taptower, else ~/.cache/taptower;
-    // empty when neither can be told.
-    static std::filesystem::path defaultFolder();
+    // The user's cache folder for a game whose folders are called `game`: $XDG_CACHE_HOME/game,
+    // else ~/.cache/game; empty when neither can be told or the game gives no name.
+    static std::filesystem::path defaultFolder(const std::string& game);
 
     // Fills out.samples and out.rate from the clip rendered from `text` at `rate`; false
     // when there is none or it does not match.

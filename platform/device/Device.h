@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the device the game runs on.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,8 @@ public:
     void openUrl(const std::string& url);
     void setHeadless(bool h) { headless_ = h; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
+    // The record carried over from an earlier run of the game (the driver's restart).
+    void keepOpenedUrls(std::vector<std::string> urls) { opened_ = std::move(urls); }
 
 private:
     Language language_ = Language::English;

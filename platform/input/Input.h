@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/input/Keys.h"
 #include "platform/scene/Object.h"
 
 namespace eng {
 
 class World;
 struct View;
-
-enum class Key { Space, Escape, Return, RightShift, Count };
 
 class Input {
 public:

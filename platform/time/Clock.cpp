@@ -34,16 +34,16 @@ void Clock::advanceWall(double seconds) {
 }
 
 int Clock::beginFrame(double dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt > 0)) dt = 0;
     delta_ = dt;
     time_ += dt;
     ++frames_;
     accumulator_ += dt;
-    int due = static_cast<int>(std::floor(accumulator_ / kFixedStep + 1e-9));
-    accumulator_ -= due * kFixedStep;
-    if (accumulator_ < 0) accumulator_ = 0;
-    if (due > kMaxFixedPerFrame) due = kMaxFixedPerFrame;
-    return due;
+    // The dropped rest of a stall leaves less than a tick behind, however long the stall.
+    const double dueTicks = std::floor(accumulator_ / kFixedStep + 1e-9);
+    accumulator_ -= dueTicks * kFixedStep;
+    if (!(accumulator_ >= 0) || accumulator_ >= kFixedStep) accumulator_ = 0;
+    return dueTicks > kMaxFixedPerFrame ? kMaxFixedPerFrame : static_cast<int>(dueTicks);
 }
 
 void Random::seedFromClock() {

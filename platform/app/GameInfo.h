@@ -1,0 +1,27 @@
+#pragma once
+// What a game tells the engine about itself. The engine names no game of its own: the window
+// title, the data folder, the house advertisement's words and the keys all come from here.
+#include <string>
+#include <vector>
+
+#include "platform/ads/Ads.h"
+#include "platform/input/Keys.h"
+
+namespace eng {
+
+struct GameInfo {
+    std::string name;         // the house card's title
+    std::string windowTitle;
+    // Where the store lives by default: the user's data folder for this organisation and
+    // application (SDL's preference path). The organisation's name also names the folder of
+    // the sound cache in the user's cache folder.
+    std::string dataOrg;
+    std::string dataApp;
+    std::string firstScene;   // the scene a window opens on
+    // The house card's words below its title, in each display language.
+    std::string houseInterstitialEnglish, houseRewardedEnglish;
+    std::string houseInterstitialJapanese, houseRewardedJapanese;
+    std::vector<Key> keys;    // the keys the game reads; empty: every key
+};
+
+}  // namespace eng
