@@ -2,6 +2,8 @@
 
 namespace game {
 
-const char* firstScene() { return "Main"; }
+const char* firstScene() { return "Title"; }
+
+eng::EngineOptions::ExtraLayout developerLayout() { return {"Main", "Prefabs/Developer"}; }
 
 }  // namespace game

@@ -31,6 +31,7 @@ eng::AudioPlayer* Sound::_GetAudioSource(eType type, int channel) {
         host->setPersistent(true);
         _object = host;
         _sourceBgm = eng.audio().createPlayer();
+        eng.audio().setMusicPlayer(_sourceBgm);
         _sourceSeDefault = eng.audio().createPlayer();
         for (auto& p : _sourceSeArray) p = eng.audio().createPlayer();
     }

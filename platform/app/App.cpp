@@ -28,6 +28,7 @@ std::string usage() {
            "  --seed N                seed of every random generator (default: from the clock)\n"
            "  --ads house|none        advertising service in a window (default: house); scripts always use the scripted one\n"
            "  --screenshot FILE       with --script: write the last frame as a PNG at the end\n"
+           "  --developer             also load the developer shortcuts' layout into the main scene\n"
            "  --help                  the options, and exit 0\n";
 }
 
@@ -76,6 +77,9 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         } else if (a == "--ads") {
             if (!value(v) || (v != "house" && v != "none")) return bad("--ads takes house or none");
             out.engine.ads = v;
+        } else if (a == "--developer") {
+            if (out.developerLayout.layout.empty()) return bad("--developer: this program has no developer layout");
+            out.engine.extraLayouts.push_back(out.developerLayout);
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return bad("--screenshot needs a file");
         } else {
@@ -266,10 +270,11 @@ int App::runWindow() {
     return 0;
 }
 
-int runMain(int argc, char** argv, const std::string& firstScene) {
+int runMain(int argc, char** argv, const std::string& firstScene, const EngineOptions::ExtraLayout& developerLayout) {
     AppOptions options;
     int code = 0;
     options.firstScene = firstScene;
+    options.developerLayout = developerLayout;
     if (!parseOptions(argc, argv, options, code)) return code;
     App app(options);
     if (!options.script.empty()) {

@@ -18,6 +18,8 @@ struct AppOptions {
     std::string script;
     std::string screenshot;
     std::string firstScene;  // the scene a window opens on, given by the game
+    // The layout `--developer` adds, given by the game; empty when it has none.
+    EngineOptions::ExtraLayout developerLayout;
     int width = 360;   // headless drawable size; the window starts at twice this
     int height = 640;
 };
@@ -61,6 +63,7 @@ private:
 };
 
 // The whole program: options, then a window, or a script run headless.
-int runMain(int argc, char** argv, const std::string& firstScene);
+int runMain(int argc, char** argv, const std::string& firstScene,
+            const EngineOptions::ExtraLayout& developerLayout = {});
 
 }  // namespace eng

@@ -309,6 +309,10 @@ bool readRef(Engine& engine, const std::string& ref, RefValue& out, std::string&
         out.text = numberText(engine.audio().masterVolume());
         return true;
     }
+    if (ref == "music") {
+        out.text = engine.audio().musicNow();
+        return true;
+    }
     if (startsWith(ref, "store:", rest)) {
         out.text = engine.store().text(rest);
         return true;

@@ -203,4 +203,9 @@ bool AudioPlayer::isPlaying() const {
     return elapsed.count() < clip_->seconds();
 }
 
+std::string Audio::musicNow() const {
+    if (!music_ || !music_->clip() || !music_->isPlaying()) return "";
+    return keyOf(music_->clip()->name);
+}
+
 }  // namespace eng

@@ -85,6 +85,11 @@ public:
     }
     bool opened() const { return opened_; }
 
+    // The player that carries the music, named by whoever plays it, so a script can ask what
+    // is heard ("music"): the key of its clip while it plays, else empty.
+    void setMusicPlayer(const AudioPlayer* p) { music_ = p; }
+    std::string musicNow() const;
+
 private:
     friend class AudioPlayer;
     Resources& resources_;
@@ -95,6 +100,7 @@ private:
     std::vector<std::unique_ptr<AudioPlayer>> players_;
     std::vector<PlayRecord> log_;
     int nextChannel_ = 0;
+    const AudioPlayer* music_ = nullptr;
     // Rendered clips by resource path. Their chunks point into the clips' samples, so the
     // clips stay here until Audio goes; there are only a few dozen sounds in the game.
     std::map<std::string, std::shared_ptr<Clip>> clips_;

@@ -2,6 +2,7 @@
 // Scripted sequences that wait a number of seconds between steps (the endings use them).
 // A sequence belongs to an object and ends when that object is removed.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -14,7 +15,13 @@ public:
         double wait;                // seconds to wait before running fn
         std::function<void()> fn;
     };
+    // A sequence whose steps are all known at its start.
     void start(Object* owner, std::vector<Step> steps);
+    // A sequence whose waits are known only as it goes: `step` runs after `firstWait` seconds
+    // and returns how long to wait before it runs again, or nothing to end the sequence.
+    // Time left over in a frame carries into the next wait, so long sequences do not drift.
+    using Next = std::function<std::optional<double>()>;
+    void start(Object* owner, double firstWait, Next step);
     // Advances every sequence by dt seconds of game time.
     void update(double dt);
     void clear() { running_.clear(); }
@@ -23,9 +30,10 @@ public:
 private:
     struct Running {
         ObjRef owner;
-        std::vector<Step> steps;
-        size_t next = 0;
+        Next step;
+        double wait = 0;
         double waited = 0;
+        bool done = false;
     };
     std::vector<Running> running_;
 };
