@@ -25,7 +25,7 @@ protected:
         o.engine.storePath = (dir_.path() / "store.db").string();
         o.engine.cacheDir = (dir_.path() / "cache").string();
         o.engine.headless = true;
-        o.engine.language = eng::Language::English;
+        o.engine.language = language_;
         o.engine.platform = platform;
         o.engine.seed = 1;
         o.engine.ads = "scripted";
@@ -52,6 +52,7 @@ protected:
         run("ticks 126\n");
     }
     testing_support::TempDir dir_;
+    eng::Language language_ = eng::Language::English;
     std::unique_ptr<eng::App> app_;
 };
 
@@ -146,6 +147,38 @@ TEST_F(GameRun, TheDeveloperLayoutComesOnlyWithTheOptionAndOnlyInTheMainScene) {
     run("scene Title\nframes 1\nexpect missing Developer\nscene Main\nframes 2\n"
         "expect exists Developer/BtnClear\nexpect exists Developer/BtnExp\nexpect exists Developer/BtnMove\n"
         "expect exists Developer/BtnParam\nexpect exists Developer/BtnParam2\n");
+}
+
+TEST_F(GameRun, TheDeveloperOptionNeedsALayoutFromTheGame) {
+    eng::AppOptions o;
+    const char* argv[] = {"taptower", "--developer"};
+    int code = -1;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(eng::parseOptions(2, const_cast<char**>(argv), o, code));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(eng::usage().find("--developer"), std::string::npos);
+}
+
+TEST_F(GameRun, CaptionsShowTheDisplayLanguageFromTheSameObjects) {
+    struct Case {
+        eng::Language language;
+        const char* title;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        {eng::Language::English, "TAP TO START", "The hero fell from the sky and woke up at home.",
+         "BAD END\\nClimb again from your last save."},
+        {eng::Language::Japanese, "タップしてスタート", "勇者は空から落ち、気がつくと家にいた。",
+         "BAD END\\n最後のセーブから、もう一度登ろう。"}};
+    for (const Case& c : cases) {
+        language_ = c.language;
+        open();
+        run(std::string("scene Title\nexpect label:Canvas/Panel/CPTitle/Caption == \"") + c.title + "\"\n" +
+            "scene Endingbad\nexpect label:Canvas/Text001 == \"" + c.first + "\"\n" +
+            "expect label:Canvas/Text009 == \"" + c.last + "\"\n");
+    }
 }
 
 TEST_F(GameRun, DeveloperShortcutsActWithoutAsking) {
