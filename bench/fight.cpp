@@ -8,7 +8,7 @@
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/App.h"
-#include "../tests/support/TempDir.h"
+#include "support/GameOptions.h"
 
 namespace {
 
@@ -19,13 +19,7 @@ struct Fight {
     std::string error;
 
     explicit Fight(int enemies = 10) {
-        eng::AppOptions o;
-        o.engine.headless = true;
-        o.engine.storePath = (dir.path() / "s.db").string();
-        o.engine.cacheDir = (dir.path() / "cache").string();
-        o.engine.seed = 1;
-        o.engine.language = eng::Language::English;
-        app = std::make_unique<eng::App>(o);
+        app = std::make_unique<eng::App>(bench_support::headlessGame(dir));
         auto& eng = app->engine();
         if (!eng.loadSceneNow("Main")) {
             error = "the Main scene did not load";

@@ -7,19 +7,13 @@
 
 #include "game/ui/TitleMgr.h"
 #include "platform/app/App.h"
-#include "../tests/support/TempDir.h"
+#include "support/GameOptions.h"
 
 namespace {
 
 void BM_MainFromTitle(benchmark::State& state) {
     testing_support::TempDir dir;
-    eng::AppOptions o;
-    o.engine.headless = true;
-    o.engine.storePath = (dir.path() / "s.db").string();
-    o.engine.cacheDir = (dir.path() / "cache").string();
-    o.engine.seed = 1;
-    o.engine.language = eng::Language::English;
-    auto app = std::make_unique<eng::App>(o);
+    auto app = std::make_unique<eng::App>(bench_support::headlessGame(dir));
     for (auto _ : state) {
         state.PauseTiming();
         app->engine().loadSceneNow("Title");

@@ -8,6 +8,7 @@
 #include "game/hub/MainMgr.h"
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
+#include "support/ScriptRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,14 +35,7 @@ protected:
         app_ = std::make_unique<eng::App>(o);
     }
     // Runs script lines; every expect in them must hold and every line must run.
-    void run(const std::string& script) {
-        eng::Driver d(*app_);
-        testing::internal::CaptureStdout();
-        d.runText(script, "t.tt");
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(d.failed(), 0) << out;
-        EXPECT_EQ(d.lineErrors(), 0) << script;
-    }
+    void run(const std::string& script) { testing_support::expectScriptRuns(*app_, script); }
     game::MainMgr& hub() { return *app_->engine().world().findOfType<game::MainMgr>(); }
     // The main scene with the amulets 63 to 80 held once each, but `twice` held twice; then the
     // white fade the cat starts, to the ending it leads to.

@@ -14,6 +14,7 @@
 #include "game/world/Treasure.h"
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
+#include "support/ScriptRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,14 +35,7 @@ protected:
         run("set store:stage_code " + stage + "\nset store:stage_id " + std::to_string(id) + "\nscene Main\nframes 2\n");
     }
     // Runs script lines; every expect in them must hold and every line must run.
-    void run(const std::string& script) {
-        eng::Driver d(*app_);
-        testing::internal::CaptureStdout();
-        d.runText(script, "t.tt");
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(d.failed(), 0) << out;
-        EXPECT_EQ(d.lineErrors(), 0) << script;
-    }
+    void run(const std::string& script) { testing_support::expectScriptRuns(*app_, script); }
     template <class T>
     T* at(const std::string& path) {
         eng::Object* o = app_->engine().world().findPath(path, true);
