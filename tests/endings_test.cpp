@@ -161,11 +161,10 @@ TEST_F(GameRun, CaptionsShowTheDisplayLanguageFromTheSameObjects) {
         const char* first;
         const char* last;
     };
-    const Case cases[] = {
-        {eng::Language::English, "TAP TO START", "The hero fell from the sky and woke up at home.",
-         "BAD END\\nClimb again from your last save."},
-        {eng::Language::Japanese, "タップしてスタート", "勇者は空から落ち、気がつくと家にいた。",
-         "BAD END\\n最後のセーブから、もう一度登ろう。"}};
+    const Case cases[] = {{eng::Language::English, "TAP TO START", "The hero fell from the sky and woke up at home.",
+                           "BAD END\\nClimb again from your last save."},
+                          {eng::Language::Japanese, "タップしてスタート", "勇者は空から落ち、気がつくと家にいた。",
+                           "BAD END\\n最後のセーブから、もう一度登ろう。"}};
     for (const Case& c : cases) {
         language_ = c.language;
         open();

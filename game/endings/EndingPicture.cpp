@@ -9,7 +9,9 @@ namespace game {
 TT_BEHAVIOUR(EndingPicture);
 
 void EndingPicture::describe(eng::Describe<EndingPicture>& d) {
-    d.field("aliveTimer", &EndingPicture::aliveTimer).field("status", &EndingPicture::status).field("alpha", &EndingPicture::alpha);
+    d.field("aliveTimer", &EndingPicture::aliveTimer)
+        .field("status", &EndingPicture::status)
+        .field("alpha", &EndingPicture::alpha);
 }
 
 void EndingPicture::awake() {
@@ -35,8 +37,10 @@ void EndingPicture::fixedUpdate() {
     }
     o->position.y += 0.01f;
     alpha -= 0.05f;
-    if (alpha < 0) eng::engine().world().destroy(o);
-    else writeAlpha();
+    if (alpha < 0)
+        eng::engine().world().destroy(o);
+    else
+        writeAlpha();
 }
 
 }  // namespace game

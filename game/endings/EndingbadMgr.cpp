@@ -43,8 +43,8 @@ void EndingbadMgr::awake() {
 }
 
 void EndingbadMgr::start() {
-    for (eng::ObjRef* t : {&ObjText001, &ObjText002, &ObjText003, &ObjText004, &ObjText005, &ObjText006,
-                           &ObjText007, &ObjText008, &ObjText009})
+    for (eng::ObjRef* t : {&ObjText001, &ObjText002, &ObjText003, &ObjText004, &ObjText005, &ObjText006, &ObjText007,
+                           &ObjText008, &ObjText009})
         if (eng::Object* o = t->get()) o->setActive(false);
     Kamishibai();
 }
@@ -62,26 +62,25 @@ void EndingbadMgr::Kamishibai() {
         };
     };
     // Each step waits its time and then acts: the waits are those after the step before.
-    eng::engine().sequences().start(
-        gameObject(), {{3, show(ObjText001, true)},
-                       {4, show(ObjText001, false)},
-                       {1.5, show(ObjText002, true)},
-                       {4, show(ObjText002, false)},
-                       {1.5, show(ObjText003, true)},
-                       {4, show(ObjText003, false)},
-                       {1.5, show(ObjText004, true)},
-                       {4, show(ObjText004, false)},
-                       {1.5, show(ObjText005, true)},
-                       {5, show(ObjText005, false)},
-                       {2, show(ObjText006, true)},
-                       {1, swap(ObjText006, ObjText007)},
-                       {1, swap(ObjText007, ObjText008)},
-                       {2, swap(ObjText008, ObjText009)},
-                       {5, show(ObjText009, false)},
-                       {1, [] {
-                            Sound::StopBgm();
-                            eng::engine().requestScene("Title");
-                        }}});
+    eng::engine().sequences().start(gameObject(), {{3, show(ObjText001, true)},
+                                                   {4, show(ObjText001, false)},
+                                                   {1.5, show(ObjText002, true)},
+                                                   {4, show(ObjText002, false)},
+                                                   {1.5, show(ObjText003, true)},
+                                                   {4, show(ObjText003, false)},
+                                                   {1.5, show(ObjText004, true)},
+                                                   {4, show(ObjText004, false)},
+                                                   {1.5, show(ObjText005, true)},
+                                                   {5, show(ObjText005, false)},
+                                                   {2, show(ObjText006, true)},
+                                                   {1, swap(ObjText006, ObjText007)},
+                                                   {1, swap(ObjText007, ObjText008)},
+                                                   {2, swap(ObjText008, ObjText009)},
+                                                   {5, show(ObjText009, false)},
+                                                   {1, [] {
+                                                        Sound::StopBgm();
+                                                        eng::engine().requestScene("Title");
+                                                    }}});
 }
 
 void EndingbadMgr::fixedUpdate() {

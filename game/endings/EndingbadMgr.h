@@ -21,8 +21,8 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-    eng::ObjRef ObjText001, ObjText002, ObjText003, ObjText004, ObjText005, ObjText006, ObjText007,
-        ObjText008, ObjText009;
+    eng::ObjRef ObjText001, ObjText002, ObjText003, ObjText004, ObjText005, ObjText006, ObjText007, ObjText008,
+        ObjText009;
 
 private:
     int enemy_master_id = 1;

@@ -17,9 +17,10 @@ void Endingtrue2Mgr::EndOfSequence() {
         return;
     }
     e.dialogs().setLabels("Yes", "No", "Close");
-    const char* message = e.device().isJapanese()
-                              ? "最後までプレイしていただきありがとうございます。もしよろしければこのアプリのレビューをお願いします！"
-                              : "Thank you for playing.Please give me the app review!";
+    const char* message =
+        e.device().isJapanese()
+            ? "最後までプレイしていただきありがとうございます。もしよろしければこのアプリのレビューをお願いします！"
+            : "Thank you for playing.Please give me the app review!";
     eng::Ref<Endingtrue2Mgr> self(this);
     e.dialogs().showTwoButton("", message, [self](bool yes) {
         if (yes) eng::engine().device().openUrl(kReviewPageUrl);
@@ -39,7 +40,8 @@ void Endingtrue2Mgr::GoTitle() {
     e.dialogs().setLabels("Yes", "No", "Close");
     const char* message =
         e.device().isJapanese()
-            ? "最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップするとその画面にいる敵の経験値とお金を取得できる機能が追加されました。"
+            ? "最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップするとその画面にいる敵"
+              "の経験値とお金を取得できる機能が追加されました。"
             : "Thank you for playing. When you tap the main character on the upper left, the ability to acquire the "
               "experience value of the enemy and the money on that screen is added.";
     e.dialogs().showOneButton("", message, [] { eng::engine().requestScene("Title"); });

@@ -6,7 +6,9 @@ namespace game {
 
 TT_BEHAVIOUR(FallEnemy);
 
-void FallEnemy::describe(eng::Describe<FallEnemy>& d) { d.field("mode", &FallEnemy::mode).field("my", &FallEnemy::my); }
+void FallEnemy::describe(eng::Describe<FallEnemy>& d) {
+    d.field("mode", &FallEnemy::mode).field("my", &FallEnemy::my);
+}
 
 void FallEnemy::start() {
     eng::Object* o = gameObject();

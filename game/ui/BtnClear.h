@@ -1,5 +1,6 @@
 #pragma once
-// Developer shortcut: wipes every stored key, the volume, the options and the clear reward too, and starts over at home.
+// Developer shortcut: wipes every stored key, the volume, the options and the clear reward too, and starts over at
+// home.
 #include "game/ui/DevBtn.h"
 
 namespace game {

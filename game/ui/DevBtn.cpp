@@ -8,7 +8,9 @@ namespace game {
 
 TT_BEHAVIOUR(DevBtn);
 
-void DevBtn::describe(eng::Describe<DevBtn>& d) { d.field("mainMgr", &DevBtn::mainMgr).field("player", &DevBtn::player); }
+void DevBtn::describe(eng::Describe<DevBtn>& d) {
+    d.field("mainMgr", &DevBtn::mainMgr).field("player", &DevBtn::player);
+}
 
 void DevBtn::FindHubAndPlayer() {
     mainMgr = eng::engine().world().findOfType<MainMgr>();

@@ -15,7 +15,9 @@ void TitleMgr::describe(eng::Describe<TitleMgr>& d) {
         .field("cptRenderer", &TitleMgr::cptRenderer);
 }
 
-void TitleMgr::awake() { Tool::ChangeVolume(eng::engine().store().getInt("settingSound", 10)); }
+void TitleMgr::awake() {
+    Tool::ChangeVolume(eng::engine().store().getInt("settingSound", 10));
+}
 
 void TitleMgr::start() {
     ObjCPTitle = eng::ObjRef(eng::engine().world().findPath("Canvas/Panel/CPTitle", true));

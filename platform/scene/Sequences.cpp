@@ -33,8 +33,10 @@ void Sequences::update(double dt) {
             running_[i].waited -= running_[i].wait;
             Next step = running_[i].step;  // may start new sequences: index, don't hold references
             std::optional<double> wait = step();
-            if (wait) running_[i].wait = *wait;
-            else running_[i].done = true;
+            if (wait)
+                running_[i].wait = *wait;
+            else
+                running_[i].done = true;
         }
     }
     std::erase_if(running_, [](const Running& r) { return !r.owner || r.done; });

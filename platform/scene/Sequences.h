@@ -12,7 +12,7 @@ namespace eng {
 class Sequences {
 public:
     struct Step {
-        double wait;                // seconds to wait before running fn
+        double wait;  // seconds to wait before running fn
         std::function<void()> fn;
     };
     // A sequence whose steps are all known at its start.
