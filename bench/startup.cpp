@@ -14,20 +14,15 @@
 #include "game/Game.h"
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
-#include "../tests/support/TempDir.h"
+#include "support/GameOptions.h"
 
 extern char** environ;
 
 namespace {
 
 eng::AppOptions startOptions(const testing_support::TempDir& dir, bool headless) {
-    eng::AppOptions o;
+    eng::AppOptions o = bench_support::headlessGame(dir);
     o.engine.headless = headless;
-    o.engine.storePath = (dir.path() / "s.db").string();
-    o.engine.cacheDir = (dir.path() / "cache").string();
-    o.engine.seed = 1;
-    o.engine.language = eng::Language::English;
-    o.engine.game = game::info();
     return o;
 }
 

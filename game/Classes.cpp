@@ -71,6 +71,25 @@ void registerClasses() {
     TT_REGISTER(r, btnMSettingUra);
     TT_REGISTER(r, btnMSettingWebsite);
     TT_REGISTER(r, btnMSettingOthergame);
+    // title, captions and the developer shortcuts
+    TT_REGISTER(r, TitleMgr);
+    TT_REGISTER(r, TitleStart);
+    TT_REGISTER(r, LangText);
+    TT_REGISTER(r, DevBtn);
+    TT_REGISTER(r, BtnClear);
+    TT_REGISTER(r, BtnExp);
+    TT_REGISTER(r, BtnMove);
+    TT_REGISTER(r, BtnParam);
+    TT_REGISTER(r, BtnParam2);
+    // endings
+    TT_REGISTER(r, EndingbadMgr);
+    TT_REGISTER(r, FallEnemy);
+    TT_REGISTER(r, EndingPictures);
+    TT_REGISTER(r, EndingtrueMgr);
+    TT_REGISTER(r, Endingtrue2Mgr);
+    TT_REGISTER(r, EndingPicture);
+    TT_REGISTER(r, EndingtrueImage);
+    TT_REGISTER(r, Endingtrue2Image);
     // advertising
     TT_REGISTER(r, AdBottom);
     TT_REGISTER(r, AdInterstitial);

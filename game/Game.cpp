@@ -9,7 +9,7 @@ eng::GameInfo info() {
     // Where every player's progress already lives: keep it.
     g.dataOrg = "taptower";
     g.dataApp = "TapTower";
-    g.firstScene = "Main";
+    g.firstScene = "Title";
     g.houseInterstitialEnglish = "The tower is waiting. Keep climbing!";
     g.houseRewardedEnglish = "Watch to the end to keep climbing.";
     g.houseInterstitialJapanese = "塔が待っています。登り続けよう！";
@@ -17,6 +17,8 @@ eng::GameInfo info() {
     // Space retries the stage and Escape opens the menu; Return and RightShift are shortcuts
     // that attack or defeat the enemy being held.
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
+    g.developerScene = "Main";
+    g.developerLayout = "Prefabs/Developer";
     return g;
 }
 

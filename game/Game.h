@@ -4,7 +4,8 @@
 
 namespace game {
 
-// The game's name, window title, data folder, house card words, first scene and keys.
+// The game's name, window title, data folder, house card words, first scene, keys and the
+// developer shortcuts' layout (laid over the main scene only in runs started with --developer).
 eng::GameInfo info();
 
 }  // namespace game

@@ -316,6 +316,26 @@ TEST_F(SceneTest, SequencesWaitSecondsAndEndWithTheirOwner) {
     EXPECT_EQ(engine->sequences().count(), 0u);
 }
 
+TEST_F(SceneTest, SequencesThatChooseTheirWaitsAsTheyGoKeepTimeAndEndWhenTheySay) {
+    eng::Object* owner = world().create("Ending");
+    std::vector<int> ranAt;  // frame numbers
+    int frame = 0;
+    // Waits of 1.0, then 0.3 each time after: over 100 frames of 0.05 s, leftovers must carry.
+    engine->sequences().start(owner, 1.0, [&]() -> std::optional<double> {
+        ranAt.push_back(frame);
+        if (ranAt.size() == 10) return std::nullopt;
+        return 0.3;
+    });
+    for (frame = 1; frame <= 100; ++frame) engine->frame(0.05);
+    // 1.0 + 9 x 0.3 = 3.7 s: frame 74 at the latest, whatever rounding the frames bring.
+    ASSERT_EQ(ranAt.size(), 10u);
+    EXPECT_GE(ranAt.front(), 20);
+    EXPECT_LE(ranAt.front(), 21);
+    EXPECT_GE(ranAt.back(), 74);
+    EXPECT_LE(ranAt.back(), 75);
+    EXPECT_EQ(engine->sequences().count(), 0u);
+}
+
 TEST_F(SceneTest, DialogAnswersArriveOnALaterFrame) {
     int answered = 0;
     engine->dialogs().showTwoButton(eng::Owner::engine(), "", "Continue?", [&](bool yes) { answered = yes ? 1 : 2; });

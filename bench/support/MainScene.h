@@ -4,19 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "../../tests/support/TempDir.h"
-#include "platform/app/App.h"
+#include "GameOptions.h"
 
 namespace bench_support {
 
 inline std::unique_ptr<eng::App> StartMainScene(const testing_support::TempDir& dir, std::string& error) {
-    eng::AppOptions o;
-    o.engine.headless = true;
-    o.engine.storePath = (dir.path() / "s.db").string();
-    o.engine.cacheDir = (dir.path() / "cache").string();
-    o.engine.seed = 1;
-    o.engine.language = eng::Language::English;
-    auto app = std::make_unique<eng::App>(o);
+    auto app = std::make_unique<eng::App>(headlessGame(dir));
     if (!app->engine().loadSceneNow("Main")) {
         error = "the Main scene did not load";
         return app;

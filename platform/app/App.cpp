@@ -54,6 +54,7 @@ std::string usage(const std::string& program) {
            "  --seed N                seed of every random generator (default: from the clock)\n"
            "  --ads house|none        advertising service in a window (default: house); scripts always use the scripted one\n"
            "  --screenshot FILE       with --script: write the last frame as a PNG at the end\n"
+           "  --developer             also load the developer shortcuts' layout into the main scene\n"
            "  --help                  the options, and exit 0\n";
 }
 
@@ -103,6 +104,10 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         } else if (a == "--ads") {
             if (!value(v) || (v != "house" && v != "none")) return bad("--ads takes house or none");
             out.engine.ads = v;
+        } else if (a == "--developer") {
+            const GameInfo& g = out.engine.game;
+            if (g.developerLayout.empty()) return bad("--developer: this program has no developer layout");
+            out.engine.extraLayouts.push_back({g.developerScene, g.developerLayout});
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return bad("--screenshot needs a file");
         } else {

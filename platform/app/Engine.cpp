@@ -72,7 +72,11 @@ bool Engine::loadSceneNow(const std::string& name) {
     sequences_.dropGone();
     world_->collect();
     scene_ = name;
-    return templates_->buildScene(name, view_);
+    if (!templates_->buildScene(name, view_)) return false;
+    for (const auto& extra : options_.extraLayouts)
+        if (extra.scene == name && !templates_->instantiate(extra.layout))
+            std::cerr << "layout " << extra.layout << " for scene " << name << " is missing\n";
+    return true;
 }
 
 void Engine::frame(double dt) {

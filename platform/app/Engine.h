@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ads/Ads.h"
 #include "platform/app/GameInfo.h"
@@ -50,6 +51,13 @@ struct EngineOptions {
     PlatformKind platform = PlatformKind::Other;
     std::optional<uint64_t> seed;
     std::string ads = "house";
+    // Templates copied into a scene after its own objects each time that scene loads: a
+    // layout that only some runs carry (scene name, template path).
+    struct ExtraLayout {
+        std::string scene;
+        std::string layout;
+    };
+    std::vector<ExtraLayout> extraLayouts;
 };
 
 class Engine {

@@ -22,6 +22,8 @@ struct GameInfo {
     std::string houseInterstitialEnglish, houseRewardedEnglish;
     std::string houseInterstitialJapanese, houseRewardedJapanese;
     std::vector<Key> keys;    // the keys the game reads; empty: every key
+    // The layout `--developer` copies into a scene each time that scene loads; none when empty.
+    std::string developerScene, developerLayout;
 };
 
 }  // namespace eng

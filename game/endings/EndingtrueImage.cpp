@@ -1,0 +1,7 @@
+#include "game/endings/EndingtrueImage.h"
+
+namespace game {
+
+TT_BEHAVIOUR_DERIVED(EndingtrueImage, EndingPicture);
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/ui/BtnMove.h"
+
+#include "game/audio/Sound.h"
+#include "game/hub/MainMgr.h"
+#include "platform/app/Engine.h"
+
+namespace game {
+
+TT_BEHAVIOUR_DERIVED(BtnMove, DevBtn);
+
+void BtnMove::onTap() {
+    Sound::PlaySe("se_stair", 11);
+    if (MainMgr* m = mainMgr.get()) m->StageMove("Map/Map01");
+}
+
+}  // namespace game

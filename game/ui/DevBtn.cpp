@@ -1,0 +1,20 @@
+#include "game/ui/DevBtn.h"
+
+#include "game/combat/Player.h"
+#include "game/hub/MainMgr.h"
+#include "platform/app/Engine.h"
+
+namespace game {
+
+TT_BEHAVIOUR(DevBtn);
+
+void DevBtn::describe(eng::Describe<DevBtn>& d) {
+    d.field("mainMgr", &DevBtn::mainMgr).field("player", &DevBtn::player);
+}
+
+void DevBtn::FindHubAndPlayer() {
+    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    player = eng::engine().world().findOfType<Player>();
+}
+
+}  // namespace game
