@@ -31,25 +31,31 @@ class Content:
              'behaviours': [dict(b) for b in (base['behaviours'] if base else [])],
              'children': [c for c in (base['children'] if base else [])]}
         for b in j.get('behaviours', []): n['behaviours'].append(dict(b))
-        for cname, fields in j.get('set', {}).items():
-            for b in n['behaviours']:
-                if b['class'] == cname or cname in ('Parts', 'Enemy') or b['class'].startswith(cname):
-                    b.update(fields); break
+        apply_set(n, j)
         inherited = len(n['children'])
         for cj in j.get('children', []):
+            # A child named like an inherited one refines it in place, as the game's loader does.
             k = next((i for i in range(inherited) if n['children'][i]['name'] == cj.get('name')), None)
             if k is not None and 'template' not in cj:
-                merged = dict(cj); prev = n['children'][k]
+                prev = n['children'][k]
                 c = {'name': prev['name'], 'behaviours': [dict(b) for b in prev['behaviours']], 'children': prev['children']}
-                for cname, fields in cj.get('set', {}).items():
-                    for b in c['behaviours']:
-                        if b['class'] == cname: b.update(fields)
+                apply_set(c, cj)
                 n['children'][k] = c
+            elif k is not None:
+                n['children'][k] = self.resolve(cj)
             else:
-                c = self.resolve(cj)
-                if k is not None: n['children'][k] = c
-                else: n['children'].append(c)
+                n['children'].append(self.resolve(cj))
         return n
+
+# "set" may name a behaviour by one of its bases, as the game's loader allows.
+BASES = {'PartsDaiza': 'Parts', 'PartsSwitch': 'Parts', 'Vase': 'Parts', 'PartsRouya': 'Parts'}
+
+def apply_set(n, j):
+    for cname, fields in j.get('set', {}).items():
+        for b in n['behaviours']:
+            if cname in (b['class'], BASES.get(b['class'])):
+                b.update(fields)
+                break
 
 def walk(n):
     yield n
