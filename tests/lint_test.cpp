@@ -190,4 +190,35 @@ TEST_F(LintTest, SpecialEnemiesNameRealItemsFlagsRanksAndCountdownPictures) {
     EXPECT_EQ(r.out.find("BossGood"), std::string::npos) << r.out;
 }
 
+TEST_F(LintTest, TheWorldIsWalkedFromTheHouseAndEachAmuletLiesOnce) {
+    // Tower02 has no way in; the amulet 70 lies in both towers; only items 5 and 70 lie anywhere.
+    auto amulet = [](int id) {
+        return R"({ "name": "Item", "behaviours": [ { "class": "Item", "item_id": )" + std::to_string(id) + " } ] }";
+    };
+    const std::string dot = R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" })";
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)", dot + ", " + amulet(70) +
+                          R"(, { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 5 } ] })"));
+    write("Prefabs/Stage/Tower/Tower02.json",
+          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)", dot + ", " + amulet(70)));
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("item 70: a cat amulet must lie in one place only; it lies in Tower/Tower01, Tower/Tower02"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Prefabs/Stage/Tower/Tower02: warning: no stair or door leads here from the house"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Tower/Tower01: warning: no stair"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("item 0: warning: no chest or stage holds it"), std::string::npos) << r.out;
+    for (const char* placedOrGiven : {"item 5: warning", "item 70: warning", "item 51: warning"})
+        EXPECT_EQ(r.out.find(placedOrGiven), std::string::npos) << placedOrGiven << "\n" << r.out;
+
+    // Once the second amulet is gone and a stair leads on, what is left are warnings only.
+    write("Prefabs/Stage/Tower/Tower02.json", tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)", dot));
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)", dot + ", " + amulet(70) +
+                          R"(, { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                                 "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
+    r = lint(world());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("no stair or door leads here"), std::string::npos) << r.out;
+}
+
 }  // namespace

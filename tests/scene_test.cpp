@@ -194,6 +194,37 @@ TEST_F(SceneTest, TemplateInstancesTakeOverrides) {
     EXPECT_EQ(a->count(), 5u);  // Wrapped, Kid, Grandkid, Sleeper, Extra
 }
 
+TEST_F(SceneTest, AChildNamedLikeAnInheritedOneRefinesItInPlace) {
+    dir.write("content/Prefabs/AreaBase.json", R"({"name": "Base", "children": [
+        {"name": "Back", "pos": [0, 1], "behaviours": [{"class": "Probe", "hp": 3, "label": "wall"}]},
+        {"name": "Stair", "pos": [3, 3], "behaviours": [{"class": "Probe", "hp": 4}],
+         "children": [{"name": "Glow"}]}]})");
+    dir.write("content/Prefabs/AreaRoom.json", R"({"template": "Prefabs/AreaBase", "name": "Room", "children": [
+        {"name": "Stair", "pos": [-3, 3], "set": {"Probe": {"label": "down"}}},
+        {"name": "Enemy001"},
+        {"name": "Back", "template": "Prefabs/Pair"}]})");
+    eng::Object* room = engine->templates().instantiate("Prefabs/AreaRoom");
+    ASSERT_NE(room, nullptr);
+    auto kids = room->children();
+    ASSERT_EQ(kids.size(), 3u);
+    // The overridden child keeps its place, its other values and its own children.
+    // A child that names a template is replaced whole.
+    EXPECT_EQ(kids[0]->name(), "Back");
+    EXPECT_NE(kids[0]->child("Kid"), nullptr);
+    EXPECT_NE(kids[0]->get<Probe>()->label, "wall");
+    EXPECT_EQ(kids[1]->name(), "Stair");
+    EXPECT_FLOAT_EQ(kids[1]->position.x, -3);
+    EXPECT_FLOAT_EQ(kids[1]->position.y, 3);
+    EXPECT_EQ(kids[1]->get<Probe>()->hp, 4);
+    EXPECT_EQ(kids[1]->get<Probe>()->label, "down");
+    EXPECT_NE(kids[1]->child("Glow"), nullptr);
+    EXPECT_EQ(kids[2]->name(), "Enemy001");
+    // The base itself is untouched by what its instance changed.
+    eng::Object* base = engine->templates().instantiate("Prefabs/AreaBase");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->child("Stair")->get<Probe>()->label, Probe().label);
+}
+
 TEST_F(SceneTest, BrokenTemplatesAreAbsentAndReportedOnceWithTheLine) {
     struct Case {
         const char* path;

@@ -3,7 +3,8 @@
 // exist; each stage root must carry the code it is stored under and an id of its own; every
 // enemy must have a complete record in the enemy table and a panel copy; every chest and item
 // in a stage must hold an item of the catalogue; every picture and template named anywhere
-// must exist. Prints each problem on a line of its own and exits 1 when
+// must exist; each cat amulet must lie in one place only. Stages no way leads to from the house
+// and items that lie nowhere are told as warnings. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
 #include <filesystem>
@@ -44,6 +45,8 @@ constexpr int64_t kNoItem = 99998;  // weak item ids above this mean "none"
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
+constexpr int kFirstAmulet = 63;        // 63 to 80: the cat amulets
+constexpr int kItemGivenByTheSky = 51;  // granted by a death in the sky, never found
 const std::vector<std::string> kEnemyIntKeys = {"hp", "str", "def", "speed", "luck", "gold", "exp"};
 const std::vector<std::string> kEnemyTextKeys = {"en", "enj", "em", "emj"};
 
@@ -152,6 +155,7 @@ public:
             loadEnemyTable();
             checkRequired();
             checkStages();
+            checkWorld();
             for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
@@ -367,7 +371,12 @@ private:
                     Values v = valuesOf(b);
                     if (v.is("StairUp")) ++stairs;
                     if (v.is("Treasure")) ++chests;
-                    if (v.is("Treasure") || v.is("Item")) checkItemId(path + " (" + n.name + ")", v.get("item_id"));
+                    if (v.is("Treasure") || v.is("Item")) {
+                        checkItemId(path + " (" + n.name + ")", v.get("item_id"));
+                        if (const Json* i = v.get("item_id"); i && i->is_number_integer())
+                            itemPlaces_[i->get<int64_t>()].push_back(code);
+                    }
+                    if (const Json* next = v.get("nextStage")) leadsTo_[code].insert(eng::jsonToText(*next));
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
                 }
@@ -387,6 +396,36 @@ private:
                 bool enemy = false;
                 for (auto& b : c.behaviours) enemy = enemy || valuesOf(b).is("Enemy");
                 if (!enemy) problem(path, "child \"" + c.name + "\" is named like an enemy but carries no Enemy");
+            }
+        }
+    }
+
+    // The world as a player meets it: every stage can be walked to from the house, every item
+    // of the catalogue lies somewhere, and each cat amulet lies in one place only (the second
+    // true ending counts them exactly once each). Stages that only the map's buildings will lead
+    // to are still unreachable while those buildings are missing, so that is told as a warning.
+    void checkWorld() {
+        std::set<std::string> reached = {kHomeStage};
+        std::vector<std::string> todo = {kHomeStage};
+        while (!todo.empty()) {
+            std::string at = todo.back();
+            todo.pop_back();
+            for (auto& next : leadsTo_[at])
+                if (stageCodes_.count(next) && reached.insert(next).second) todo.push_back(next);
+        }
+        for (auto& code : stageCodes_)
+            if (!reached.count(code)) warnings_.push_back(kStagePrefix + code + ": warning: no stair or door leads here from the house");
+        for (int id = 0; id < kItemMax; ++id) {
+            auto it = itemPlaces_.find(id);
+            if (it == itemPlaces_.end()) {
+                if (id != kItemGivenByTheSky)
+                    warnings_.push_back("item " + std::to_string(id) + ": warning: no chest or stage holds it");
+                continue;
+            }
+            if (id >= kFirstAmulet && it->second.size() > 1) {
+                std::string where;
+                for (auto& s : it->second) where += (where.empty() ? "" : ", ") + s;
+                problem("item " + std::to_string(id), "a cat amulet must lie in one place only; it lies in " + where);
             }
         }
     }
@@ -572,6 +611,8 @@ private:
     std::set<std::string> stageCodes_;   // stages that parse
     std::set<std::string> knownStages_;  // every stage file, broken or not
     std::vector<bool> enemyRecords_;
+    std::map<std::string, std::set<std::string>> leadsTo_;    // stage code -> stages its objects lead to
+    std::map<int64_t, std::vector<std::string>> itemPlaces_;  // item id -> stages that hold it
 };
 
 }  // namespace

@@ -203,14 +203,24 @@ bool Templates::readChildren(const Json& j, NodeSpec& out, const Source& src, in
     const Json& list = *it;
     if (!list.is_array()) return src.fail(src.lines.of(j, "children"), "\"children\" must be a list");
     size_t total = out.count();
+    // A child named like one the instanced template already has starts from that child and
+    // replaces it in place: an area's base stage is refined by name, not appended to.
+    const size_t inherited = out.children.size();
     for (size_t i = 0; i < list.size(); ++i) {
-        NodeSpec child;
+        NodeSpec* same = nullptr;
+        if (list[i].is_object() && list[i].contains("name") && list[i]["name"].is_string())
+            for (size_t k = 0; k < inherited && !same; ++k)
+                if (out.children[k].name == list[i]["name"].get<std::string>()) same = &out.children[k];
+        NodeSpec child = same ? *same : NodeSpec{};
         if (!readNode(list[i], child, src, depth + 1)) return false;
-        total += child.count();
+        total += child.count() - (same ? same->count() : 0);
         if (total > kMaxObjectsPerCopy)
             return src.fail(src.lines.of(list, i), "one copy would make more than " + std::to_string(kMaxObjectsPerCopy) +
                                                        " objects (templates that instance each other too often?)");
-        out.children.push_back(std::move(child));
+        if (same)
+            *same = std::move(child);
+        else
+            out.children.push_back(std::move(child));
     }
     return true;
 }

@@ -16,7 +16,8 @@
 //     "canvas": true,                       // this root is the screen-space canvas
 //     "behaviours": [ { "class": "Enemy", "enemy_code": 3 } ],
 //     "children": [ node, ... ],
-//     "template": "Prefabs/Enemy/Slime",    // instance another template; the keys above override
+//     "template": "Prefabs/Enemy/Slime",    // instance another template; the keys above override;
+//                                           // a child named like one of its children refines that one
 //     "set": { "Enemy": { "hp": 5 } } }     // field overrides for the instanced template
 // Scene files (content/Scenes/NAME.json): { "camera": { "halfSize": 8, "x": 0, "y": 0,
 //   "background": [r,g,b] }, "canvas": { "width": 360, "height": 640 }, "objects": [ node, ... ] }
