@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/Paths.h"
 #include "platform/audio/ClipCache.h"
 
 #include <SDL.h>
@@ -11,13 +12,6 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
-
-std::string defaultStorePath() {
-    char* pref = SDL_GetPrefPath("taptower", "TapTower");
-    std::string dir = pref ? pref : "./";
-    SDL_free(pref);
-    return dir + "settings.db";
-}
 }  // namespace
 
 Engine& engine() { return *g_engine; }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ads/Ads.h"
+#include "platform/app/Paths.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Templates.h"
@@ -38,7 +39,7 @@ public:
 };
 
 struct EngineOptions {
-    std::string contentDir = TT_CONTENT_DIR;
+    std::string contentDir = defaultContentDir();
     std::string storePath;  // empty: the user's data folder
     // Where rendered sounds are kept between runs. Empty: the user's cache folder; "none":
     // nowhere (every start renders them).
