@@ -58,7 +58,8 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         if (a == "--help" || a == "-h") {
             std::cout << usage() << "\nkeys in a window:\n"
                       << keysHelp(Language::English) << "\n"
-                      << saveHelp(defaultStorePath(), Language::English);
+                      << saveHelp(defaultStorePath(), Language::English) << "The content is read from "
+                      << defaultContentDir() << ".\n";
             exitCode = 0;
             return false;
         } else if (a == "--version") {
