@@ -6,6 +6,8 @@ eng::GameInfo info() {
     eng::GameInfo g;
     g.name = "Tap Tower";
     g.windowTitle = "Tap Tower";
+    g.installName = "taptower";
+    g.version = TT_VERSION;
     // Where every player's progress already lives: keep it.
     g.dataOrg = "taptower";
     g.dataApp = "TapTower";
@@ -19,6 +21,10 @@ eng::GameInfo info() {
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
     g.developerScene = "Main";
     g.developerLayout = "Prefabs/Developer";
+    g.keysHelpEnglish = "Escape  back (the phone's back key): leaves a menu or a dialog\n"
+                        "Space   reloads the current stage\n";
+    g.keysHelpJapanese = "Escape  戻る（スマートフォンの戻るキー）: メニューやダイアログを閉じる\n"
+                         "Space   今のステージを読み込み直す\n";
     return g;
 }
 

@@ -640,3 +640,120 @@ TEST_F(StoreTest, KilledDuringSavesLeavesOneWholeGeneration) {
             << "on disk " << onDisk << ", last reported save " << done;
     }
 }
+
+namespace {
+
+// The generation a store file holds, read without the store (which would make a backup).
+std::set<int64_t> generationsIn(const std::string& path, int keys) {
+    std::string notice;
+    auto s = Store::open(path, &notice);
+    return generations(*s, keys);
+}
+
+}  // namespace
+
+TEST_F(StoreTest, EachStartKeepsThreeBackupsOfTheStoreAsFound) {
+    constexpr int kKeys = 40;
+    {
+        auto s = openStore();
+        s->flush();  // an empty store takes no backup place
+    }
+    EXPECT_FALSE(fs::exists(path_ + ".bak1"));
+    for (int64_t gen = 1; gen <= 5; ++gen) {
+        auto s = openStore();
+        ASSERT_TRUE(s);
+        fill(*s, kKeys, gen);
+        ASSERT_TRUE(s->flush());
+    }
+    // The fifth start found the fourth generation; the first two have rotated out.
+    const std::vector<std::pair<int, int64_t>> expected = {{1, 4}, {2, 3}, {3, 2}};
+    for (const auto& [n, gen] : expected) {
+        const std::string bak = path_ + ".bak" + std::to_string(n);
+        SCOPED_TRACE(bak);
+        ASSERT_TRUE(fs::exists(bak));
+        EXPECT_FALSE(fs::exists(bak + "-wal"));  // one file, whole on its own
+        // Copy before looking: opening a backup as a store would make backups of it.
+        const std::string look = (dir_ / ("look" + std::to_string(n) + ".db")).string();
+        fs::copy_file(bak, look);
+        EXPECT_EQ(generationsIn(look, kKeys), std::set<int64_t>{gen});
+    }
+    EXPECT_FALSE(fs::exists(path_ + ".bak4"));
+    EXPECT_FALSE(fs::exists(path_ + ".bak-new"));
+}
+
+TEST_F(StoreTest, UnreadableStoreIsRestoredFromTheNewestGoodBackup) {
+    constexpr int kKeys = 40;
+    // Three starts leave backups of generations 2 (bak1) and 1 (bak2); the store holds 3.
+    for (int64_t gen = 1; gen <= 3; ++gen) {
+        auto s = openStore();
+        fill(*s, kKeys, gen);
+        ASSERT_TRUE(s->flush());
+    }
+    const std::string store = readBytes(path_), bak1 = readBytes(path_ + ".bak1"),
+                      bak2 = readBytes(path_ + ".bak2");
+    struct Case {
+        const char* name;
+        std::string storeBytes;
+        bool bak1Damaged;
+        int64_t restored;  // generation the store comes back with
+        const char* from;
+    };
+    const std::vector<Case> cases = {
+        {"overwritten with noise", std::string(store.size(), '\x5A'), false, 2, ".bak1"},
+        {"cut short mid-write", store.substr(0, store.size() / 2), false, 2, ".bak1"},
+        {"newest backup damaged too", std::string(3000, '\x11'), true, 1, ".bak2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path())) fs::remove(e.path());
+        writeBytes(path_, c.storeBytes);
+        writeBytes(path_ + ".bak1", c.bak1Damaged ? bak1.substr(0, 1500) : bak1);
+        writeBytes(path_ + ".bak2", bak2);
+
+        std::string notice;
+        auto s = Store::open(path_, &notice);
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->inMemory());
+        EXPECT_EQ(generations(*s, kKeys), std::set<int64_t>{c.restored});
+        EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 0) << notice;
+        EXPECT_NE(notice.find("restored from its backup " + path_ + c.from), std::string::npos) << notice;
+        const auto aside = movedAside(path_);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), c.storeBytes);
+        EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << notice;
+
+        // The restored store saves and opens again as any other.
+        s->setInt("settingSound", 7);
+        ASSERT_TRUE(s->flush());
+        s.reset();
+        auto again = openStore();
+        EXPECT_EQ(again->getInt("settingSound", 10), 7);
+    }
+}
+
+// The last save cut off on its way to the disk (its log frames only partly written) is not
+// damage: the store opens at the save before it, and that is what the start's backup keeps.
+TEST_F(StoreTest, StoreWhoseLastSaveWasTornOpensAtTheSaveBefore) {
+    constexpr int kKeys = 40;
+    const std::string crashed = (dir_ / "crashed" / "store.db").string();
+    {
+        auto s = openStore();
+        fill(*s, kKeys, 1);
+        ASSERT_TRUE(s->flush());
+        fill(*s, kKeys, 2);
+        ASSERT_TRUE(s->flush());
+        // What the disk holds if the machine stopped now, with the last save's tail unwritten.
+        ASSERT_TRUE(fs::exists(path_ + "-wal"));
+        const std::string log = readBytes(path_ + "-wal");
+        writeBytes(crashed, readBytes(path_));
+        writeBytes(crashed + "-wal", log.substr(0, log.size() - 100));
+    }
+    auto s = openStore(crashed);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(generations(*s, kKeys), std::set<int64_t>{1});
+    EXPECT_TRUE(movedAside(crashed).empty());
+    s.reset();
+    const std::string look = (dir_ / "look.db").string();
+    fs::copy_file(crashed + ".bak1", look);
+    EXPECT_EQ(generationsIn(look, kKeys), std::set<int64_t>{1});
+}

@@ -5,13 +5,21 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/app/Driver.h"
+#include "platform/app/Help.h"
+#include "platform/app/Paths.h"
 #include "platform/content/WholeNumber.h"
+#include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {
@@ -55,6 +63,7 @@ std::string usage(const std::string& program) {
            "  --ads house|none        advertising service in a window (default: house); scripts always use the scripted one\n"
            "  --screenshot FILE       with --script: write the last frame as a PNG at the end\n"
            "  --developer             also load the developer shortcuts' layout into the main scene\n"
+           "  --version               the version, and exit 0\n"
            "  --help                  the options, and exit 0\n";
 }
 
@@ -75,7 +84,15 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            std::cout << usage(program);
+            const GameInfo& g = out.engine.game;
+            std::cout << usage(program) << "\nkeys in a window:\n"
+                      << keysHelp(g, Language::English) << "\n"
+                      << saveHelp(defaultStorePath(g), Language::English) << "The content is read from "
+                      << defaultContentDir(g) << ".\n";
+            exitCode = 0;
+            return false;
+        } else if (a == "--version") {
+            std::cout << versionText(out.engine.game) << "\n";
             exitCode = 0;
             return false;
         } else if (a == "--headless") {
@@ -129,11 +146,12 @@ App::App(const AppOptions& options) : options_(options) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (options_.engine.headless) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::cerr << "SDL could not start: " << SDL_GetError() << "\n";
-    } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "SDL could not start: " << SDL_GetError() << "; trying without audio\n";
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::cerr << "SDL could not start: " << SDL_GetError() << "\n";
+    if (!options_.engine.headless) {
+        quietSoundLibrary();
+        // Without audio the sound layer stays silent and says nothing more.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            std::cerr << "audio: no sound device (" << SDL_GetError() << "); sound is off\n";
     }
     TTF_Init();
     IMG_Init(IMG_INIT_PNG);
@@ -142,17 +160,112 @@ App::App(const AppOptions& options) : options_(options) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
         sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
-        window_ = SDL_CreateWindow(options_.engine.game.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options_.width * 3 / 2, options_.height * 3 / 2,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            std::cerr << "no window could be opened: " << SDL_GetError() << "\n";
-            std::exit(1);
-        }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        openWindow();
     }
     createEngine();
+    if (window_) setWindowIcon();
+}
+
+namespace {
+
+struct WindowSettings {
+    int w = 0, h = 0;
+    bool fullscreen = false;
+};
+
+std::string settingsFile(const AppOptions& o) {
+    return o.windowSettings.empty() ? windowSettingsPath(o.engine.game) : o.windowSettings;
+}
+
+// Sizes outside this are a file gone wrong, not a window someone wanted.
+constexpr int kMinSide = 90, kMaxSide = 16384;
+
+WindowSettings readWindowSettings(const std::string& path) {
+    WindowSettings out;
+    std::ifstream in(path);
+    if (!in) return out;  // the first run
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const auto side = [&](const char* key, int& v) {
+        if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return false;
+        const auto n = j[key].get<int64_t>();
+        if (n < kMinSide || n > kMaxSide) return false;
+        v = static_cast<int>(n);
+        return true;
+    };
+    if (!side("width", out.w) || !side("height", out.h) || !j.contains("fullscreen") || !j["fullscreen"].is_boolean()) {
+        std::cerr << "window settings " << path << " cannot be read; the window opens at its first size\n";
+        return WindowSettings{};
+    }
+    out.fullscreen = j["fullscreen"].get<bool>();
+    return out;
+}
+
+}  // namespace
+
+void App::openWindow() {
+    const WindowSettings saved = readWindowSettings(settingsFile(options_));
+    windowedW_ = saved.w ? saved.w : options_.width * 3 / 2;
+    windowedH_ = saved.h ? saved.h : options_.height * 3 / 2;
+    window_ = SDL_CreateWindow(options_.engine.game.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_, windowedH_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (saved.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!window_) {
+        std::cerr << "no window could be opened: " << SDL_GetError() << "\n";
+        std::exit(1);
+    }
+    SDL_SetWindowMinimumSize(window_, kMinSide, kMinSide * 16 / 9);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void App::setWindowIcon() {
+    auto text = engine_->resources().loadText(options_.icon);
+    std::string why;
+    auto picture = text ? parsePicture(*text, &why) : std::nullopt;
+    if (!picture) {
+        engine_->resources().reportOnce(options_.icon, text ? "malformed picture: " + why : "no such picture");
+        return;
+    }
+    // Window managers take one size and scale it; a whole multiple of the art keeps its pixels.
+    const int side = picture->w * std::max(1, 64 / std::max(1, picture->w));
+    const int height = picture->h * side / std::max(1, picture->w);
+    std::vector<uint32_t> pixels = resamplePicture(*picture, side, height, false, false);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, height, 32, side * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void App::saveWindowSettings() const {
+    if (!window_) return;
+    const nlohmann::json j = {{"width", windowedW_},
+                              {"height", windowedH_},
+                              {"fullscreen", (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0}};
+    const std::string path = settingsFile(options_);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // Written whole beside it, then put in place: a crash never leaves half a file.
+    const std::string fresh = path + ".new";
+    {
+        std::ofstream out(fresh, std::ios::trunc);
+        out << j.dump() << "\n";
+        if (!out) {
+            std::cerr << "window settings " << path << " not written\n";
+            return;
+        }
+    }
+    if (std::rename(fresh.c_str(), path.c_str()) != 0) std::cerr << "window settings " << path << " not written\n";
+}
+
+void App::toggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Not every window manager (nor its absence) gives the old size back by itself.
+    if (full) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    resizeView();
 }
 
 void App::createEngine() {
@@ -173,24 +286,33 @@ App::~App() {
     SDL_Quit();
 }
 
-// The playfield keeps 9:16 inside whatever the window is (letterboxed), at the drawable's
-// real pixel size so HiDPI screens get sharp pictures.
+// The playfield fills the drawable (its real pixels, so HiDPI screens get sharp pictures) down
+// to a 9:16 portrait: a taller window shows more of it above and below, a wider one gets bars
+// at the sides. Its width is a whole multiple of the canvas where that costs at most a tenth,
+// so the canvas's pixel art is drawn at a whole number of pixels.
 void App::resizeView() {
     int w = options_.width, h = options_.height;
     if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     int vw = w, vh = h;
+    View& view = engine_->view();
     if (!options_.engine.headless) {
-        if (w * 16 > h * 9)
-            vw = h * 9 / 16;
-        else
-            vh = w * 16 / 9;
+        const bool wide = int64_t(w) * 16 > int64_t(h) * 9;
+        if (wide) vw = h * 9 / 16;
+        const int canvasW = std::max(1, int(view.canvasW)), whole = vw / canvasW * canvasW;
+        if (whole > 0 && whole * 10 >= vw * 9) {
+            vw = whole;
+            if (wide) vh = int(int64_t(whole) * 16 / 9);
+        }
     }
     viewport_[0] = (w - vw) / 2;
     viewport_[1] = (h - vh) / 2;
     viewport_[2] = vw;
     viewport_[3] = vh;
-    engine_->view().screenW = vw;
-    engine_->view().screenH = vh;
+    // The scene's camera was fitted to the screen it opened on; a new shape refits it.
+    if (view.screenW > 0 && view.screenH > 0 && vw > 0 && vh > 0)
+        view.halfSize *= portraitFit(vw, vh) / portraitFit(view.screenW, view.screenH);
+    view.screenW = vw;
+    view.screenH = vh;
 }
 
 void App::runFrame(double dt) {
@@ -230,9 +352,14 @@ void App::restart() {
 
 int App::runWindow() {
     engine_->loadSceneNow(options_.engine.game.firstScene);
-    uint64_t last = SDL_GetPerformanceCounter();
-    double freq = double(SDL_GetPerformanceFrequency());
-    bool running = true;
+    lastTicks_ = SDL_GetPerformanceCounter();
+    while (windowFrame()) {
+    }
+    saveWindowSettings();
+    return 0;
+}
+
+bool App::windowFrame() {
     auto toView = [&](int x, int y) {
         // Window points to drawable pixels, then into the playfield.
         int ww, wh, dw, dh;
@@ -241,58 +368,66 @@ int App::runWindow() {
         float fx = ww ? x * float(dw) / ww : x, fy = wh ? y * float(dh) / wh : y;
         return Vec2{fx - viewport_[0], fy - viewport_[1]};
     };
-    const std::vector<Key>& gameKeys = options_.engine.game.keys;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            Input& in = engine_->input();
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resizeView();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                        in.press(toView(e.button.x, e.button.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.release();
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) in.move(toView(e.motion.x, e.motion.y));
-                    break;
-                case SDL_FINGERDOWN: {
-                    int dw, dh;
-                    SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
-                    in.press({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
-                    break;
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        Input& in = engine_->input();
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+                        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+                    resizeView();
                 }
-                case SDL_FINGERMOTION: {
-                    int dw, dh;
-                    SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
-                    in.move({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
-                    break;
-                }
-                case SDL_FINGERUP: in.release(); break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    Key k;
-                    if (keyOfSdl(e.key.keysym.sym, k) && keyListed(gameKeys, k)) in.setKey(k, e.type == SDL_KEYDOWN);
-                    break;
-                }
-                default: break;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    in.press(toView(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) in.release();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) in.move(toView(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN: {
+                int dw, dh;
+                SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
+                in.press({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
+                break;
             }
+            case SDL_FINGERMOTION: {
+                int dw, dh;
+                SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
+                in.move({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
+                break;
+            }
+            case SDL_FINGERUP: in.release(); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                // F11 belongs to the window, not to the game.
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
+                    break;
+                }
+                Key k;
+                if (keyOfSdl(e.key.keysym.sym, k) && keyListed(options_.engine.game.keys, k))
+                    in.setKey(k, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default: break;
         }
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = (now - last) / freq;
-        last = now;
-        if (dt > 0.25) dt = 0.25;
-        engine_->clock().setWallTicks(Clock::realLocalTicks());
-        runFrame(dt);
-        draw();
-        SDL_RenderPresent(sdlRenderer_);
     }
-    return 0;
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = lastTicks_ ? (now - lastTicks_) / double(SDL_GetPerformanceFrequency()) : 0;
+    lastTicks_ = now;
+    if (dt > 0.25) dt = 0.25;
+    engine_->clock().setWallTicks(Clock::realLocalTicks());
+    runFrame(dt);
+    draw();
+    SDL_RenderPresent(sdlRenderer_);
+    return running;
 }
 
 int runMain(int argc, char** argv, const GameInfo& game) {

@@ -1,5 +1,6 @@
 #pragma once
 // The program: command-line options, the SDL window or the headless backend, the main loop.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,17 @@ struct AppOptions {
     EngineOptions engine;  // engine.game: what the game says of itself
     std::string script;
     std::string screenshot;
+<<<<<<< HEAD
+=======
+    std::string firstScene;  // the scene a window opens on, given by the game
+>>>>>>> wt-desktop
     int width = 360;   // headless drawable size; the window starts at one and a half times this
     int height = 640;
+    // Where a window keeps its size and fullscreen state between runs; empty: beside the
+    // default store (windowSettingsPath()).
+    std::string windowSettings;
+    // The picture the window shows as its icon.
+    std::string icon = "Sprites/AppIcon";
 };
 
 // Parses the command line into `out` (whose engine.game is kept). True to go on; false to stop
@@ -47,10 +57,21 @@ public:
     void restart();
     // The window's loop; returns the exit code.
     int runWindow();
+    // One turn of the window's loop: events, a frame of the time passed, drawing. False once
+    // the window was closed.
+    bool windowFrame();
+    SDL_Window* window() const { return window_; }
+    // The playfield's rectangle in drawable pixels: x, y, w, h.
+    const int* viewport() const { return viewport_; }
+    void toggleFullscreen();
+    // Writes the window's size and fullscreen state for the next run.
+    void saveWindowSettings() const;
 
 private:
     void createEngine();
     void resizeView();
+    void openWindow();
+    void setWindowIcon();
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     SDL_Window* window_ = nullptr;
@@ -58,6 +79,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     int viewport_[4] = {0, 0, 0, 0};
+    uint64_t lastTicks_ = 0;
+    int windowedW_ = 0, windowedH_ = 0;  // the size to come back to from fullscreen
 };
 
 // The whole program for a game: options, then a window, or a script run headless.

@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/Paths.h"
 #include "platform/audio/ClipCache.h"
 
 #include <SDL.h>
@@ -12,12 +13,6 @@ namespace eng {
 namespace {
 Engine* g_engine = nullptr;
 
-std::string defaultStorePath(const GameInfo& game) {
-    char* pref = SDL_GetPrefPath(game.dataOrg.c_str(), game.dataApp.empty() ? "untitled" : game.dataApp.c_str());
-    std::string dir = pref ? pref : "./";
-    SDL_free(pref);
-    return dir + "settings.db";
-}
 
 HouseCardText houseCardText(const GameInfo& game, Language language) {
     bool ja = language == Language::Japanese;
@@ -30,7 +25,7 @@ Engine& engine() { return *g_engine; }
 bool hasEngine() { return g_engine != nullptr; }
 
 Engine::Engine(const EngineOptions& options)
-    : options_(options), resources_(options.contentDir), world_(std::make_unique<World>()) {
+    : options_(options), resources_(options.contentDir.empty() ? defaultContentDir(options.game) : options.contentDir), world_(std::make_unique<World>()) {
     g_engine = this;
     templates_ = std::make_unique<Templates>(resources_, *world_);
     device_.setHeadless(options.headless);

@@ -17,6 +17,7 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/app/GameInfo.h"
+#include "platform/app/Paths.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Templates.h"
@@ -40,7 +41,7 @@ public:
 };
 
 struct EngineOptions {
-    std::string contentDir = TT_CONTENT_DIR;
+    std::string contentDir;  // empty: installed beside the executable, else the build's own
     std::string storePath;  // empty: the user's data folder for the game
     // Where rendered sounds are kept between runs. Empty: the user's cache folder for the
     // game; "none": nowhere (every start renders them).

@@ -11,6 +11,10 @@ namespace eng {
 
 struct GameInfo {
     std::string name;         // the house card's title
+    // The executable's name, which also names the folder of its installed content
+    // (<prefix>/share/games/<installName>), and the version --version prints.
+    std::string installName;
+    std::string version;
     std::string windowTitle;
     // Where the store lives by default: the user's data folder for this organisation and
     // application (SDL's preference path). The organisation's name also names the folder of
@@ -22,6 +26,9 @@ struct GameInfo {
     std::string houseInterstitialEnglish, houseRewardedEnglish;
     std::string houseInterstitialJapanese, houseRewardedJapanese;
     std::vector<Key> keys;    // the keys the game reads; empty: every key
+    // What those keys do, a line each ("Space   reloads the current stage"), for --help and
+    // the game's own screens; the window's own F11 is added to it.
+    std::string keysHelpEnglish, keysHelpJapanese;
     // The layout `--developer` copies into a scene each time that scene loads; none when empty.
     std::string developerScene, developerLayout;
 };

@@ -113,6 +113,11 @@ private:
     static int mixVolume(float v);
 };
 
+// Keeps the system's sound library from printing its own complaints (a machine without a sound
+// card makes it print several lines); call before SDL's audio starts. The game says in one
+// line of its own that sound is off.
+void quietSoundLibrary();
+
 // Renders a sound description (the text of a content/Sounds/*.json file) to a clip.
 // Returns false and sets error on a malformed description.
 bool synthesizeClip(const std::string& text, int rate, Clip& out, std::string& error);

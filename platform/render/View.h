@@ -6,6 +6,13 @@
 
 namespace eng {
 
+// How much taller than the scene set it a view must be for the whole width of a 9:16
+// portrait playfield to stay on a screen of this shape: 1 for 9:16 and anything wider.
+inline float portraitFit(int screenW, int screenH) {
+    const float aspect = static_cast<float>(screenW) / static_cast<float>(screenH);
+    return aspect > 0.5625f ? 1.0f : 0.5625f / aspect;
+}
+
 struct View {
     int screenW = 360;
     int screenH = 640;

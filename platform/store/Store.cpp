@@ -131,6 +131,28 @@ bool moveAside(const std::string& path, std::string* aside, std::string* why) {
     return false;
 }
 
+// Copies a whole database with SQLite's backup interface, which reads a consistent snapshot
+// even of a store in write-ahead-log mode. The copy keeps no log of its own: one file, so
+// it can be moved, kept and restored as it is.
+bool copyDatabase(sqlite3* from, const std::string& to, std::string* why) {
+    sqlite3* dest = connect(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (!dest) return false;
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", from, "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    const bool copied = rc == SQLITE_DONE;
+    if (!copied) *why = sqlite3_errmsg(dest);
+    const bool single = copied && sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (copied && !single) *why = sqlite3_errmsg(dest);
+    sqlite3_close_v2(dest);
+    return single;
+}
+
+std::string backupName(const std::string& path, int n) { return path + ".bak" + std::to_string(n); }
+
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice) {
@@ -161,7 +183,10 @@ bool Store::openOnDisk(std::string* notice) {
 
     std::string why;
     const Opened result = openFile(&why);
-    if (result == Opened::Ok) return true;
+    if (result == Opened::Ok) {
+        keepBackup();
+        return true;
+    }
     closeFile(true);
     if (result == Opened::Failed) {
         *notice = "Cannot open the settings store " + path_ + ": " + why + ".";
@@ -174,8 +199,10 @@ bool Store::openOnDisk(std::string* notice) {
                   ") and could not be moved aside: " + moveWhy + ".";
         return false;
     }
-    *notice = "The settings store " + path_ + " could not be read (" + why + "). It was moved to " +
-              aside + " and a new, empty store was started.";
+    const std::string restoredFrom = restoreFromBackup();
+    *notice = "The settings store " + path_ + " could not be read (" + why + "). It was moved to " + aside +
+              (restoredFrom.empty() ? std::string(" and a new, empty store was started.")
+                                    : " and the store was restored from its backup " + restoredFrom + ".");
     std::string freshWhy;
     if (openFile(&freshWhy) != Opened::Ok) {
         closeFile(false);
@@ -183,6 +210,49 @@ bool Store::openOnDisk(std::string* notice) {
         return false;
     }
     return true;
+}
+
+// At each start, before the game writes anything, the store as found becomes the newest of
+// three backups. An empty store is not worth a place: it would push out a real one.
+void Store::keepBackup() {
+    if (size_ == 0) return;
+    const std::string fresh = path_ + ".bak-new";
+    std::error_code ec;
+    fs::remove(fresh, ec);
+    std::string why;
+    if (!copyDatabase(db_, fresh, &why)) {
+        fs::remove(fresh, ec);
+        std::cerr << "store: no backup of " << path_ << " could be made: " << why << "\n";
+        return;
+    }
+    for (int n = kBackups - 1; n >= 1; --n) {
+        const std::string older = backupName(path_, n);
+        if (nameTaken(older) && std::rename(older.c_str(), backupName(path_, n + 1).c_str()) != 0)
+            std::cerr << "store: cannot move the backup " << older << ": " << std::strerror(errno) << "\n";
+    }
+    if (std::rename(fresh.c_str(), backupName(path_, 1).c_str()) != 0)
+        std::cerr << "store: cannot keep the backup " << backupName(path_, 1) << ": " << std::strerror(errno) << "\n";
+}
+
+// Puts the newest backup that reads as a good store in the place of the store (which was
+// moved aside); the backup itself stays where it is. Returns its name, or empty when none would do.
+std::string Store::restoreFromBackup() {
+    for (int n = 1; n <= kBackups; ++n) {
+        const std::string name = backupName(path_, n);
+        if (!nameTaken(name)) continue;
+        std::string why;
+        sqlite3* db = connect(name, SQLITE_OPEN_READONLY, &why);
+        const bool good = db && judge(db, &why) == Opened::Ok;
+        const bool restored = good && copyDatabase(db, path_, &why);
+        sqlite3_close_v2(db);
+        if (restored) return name;
+        if (good) {
+            // A half-made copy must not pass for the store.
+            std::error_code ec;
+            fs::remove(path_, ec);
+        }
+    }
+    return std::string();
 }
 
 void Store::openInMemory() {

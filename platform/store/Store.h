@@ -24,6 +24,9 @@ public:
     // Opens or creates the store at path. A file that is not a readable database is renamed
     // aside (its new name carries the time) and a fresh store is started; `notice` then
     // receives a message that says where the old file went (and is left empty otherwise).
+    // Each start keeps the store as found in `<path>.bak1` (the older ones move on to .bak2
+    // and .bak3, the oldest is dropped); a file that cannot be read is replaced from the
+    // newest backup that can, and notice names it.
     // When no file can be had (locked, unreadable for a reason other than its contents, or
     // not even a fresh one can be created) the store lives in memory for this session only:
     // it answers and flushes as any other, nothing of it reaches a shared place, and notice
@@ -86,6 +89,10 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseForeign_ = nullptr;
+
+    static constexpr int kBackups = 3;
+    void keepBackup();
+    std::string restoreFromBackup();
 
     enum class Opened { Ok, Unreadable, Failed };
     bool openOnDisk(std::string* notice);

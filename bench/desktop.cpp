@@ -1,0 +1,67 @@
+// A player's start on the desktop with a save of a game well under way: the store opened and
+// its backup made (three kept, the oldest dropped), then, in a window, the first drawn frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/Game.h"
+#include "platform/app/App.h"
+#include "platform/store/Store.h"
+#include "../tests/support/TempDir.h"
+
+namespace {
+
+// As many keys as the game's save, mostly integers, some long numbers as text.
+void writeSave(const std::string& path) {
+    auto store = eng::Store::open(path, nullptr);
+    for (int i = 0; i < 2010; ++i) {
+        const std::string key = "key_" + std::to_string(i);
+        if (i % 10 == 0)
+            store->setString(key, std::to_string(12345678900LL + i));
+        else
+            store->setInt(key, i);
+    }
+    store->flush();
+}
+
+// Store::open alone: the integrity check, the load and the backup of every start.
+void BM_StoreOpenWithBackup(benchmark::State& state) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.path() / "s.db").string();
+    writeSave(path);
+    for (auto _ : state) {
+        auto store = eng::Store::open(path, nullptr);
+        benchmark::DoNotOptimize(store->size());
+    }
+}
+BENCHMARK(BM_StoreOpenWithBackup)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Needs an X server (a real display, or Xvfb); without one there is nothing to measure.
+void BM_FirstFrameWindowSavedGame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
+    testing_support::TempDir dir;
+    eng::AppOptions o;
+    o.engine.storePath = (dir.path() / "s.db").string();
+    o.engine.cacheDir = (dir.path() / "cache").string();
+    o.engine.seed = 1;
+    o.engine.language = eng::Language::English;
+    o.engine.ads = "none";
+    o.windowSettings = (dir.path() / "window.json").string();
+    o.firstScene = game::firstScene();
+    writeSave(o.engine.storePath);
+    for (auto _ : state) {
+        auto app = std::make_unique<eng::App>(o);
+        if (!app->engine().loadSceneNow(o.firstScene)) return state.SkipWithError("no first scene");
+        app->windowFrame();
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameWindowSavedGame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The game's window on a virtual display: resizing, fullscreen, what it remembers, a quiet
+// start without a sound card. Skipped where Xvfb is not installed (build.sh installs it).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/app/App.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    return "";
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xvfb = findProgram("Xvfb");
+        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_ = fork();
+        ASSERT_GE(server_, 0);
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it takes connections.
+        char buf[16] = {};
+        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + std::to_string(std::atoi(buf))).c_str(), 1);
+        // Headless runs earlier in this process chose SDL's dummy display.
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    void TearDown() override {
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+
+    eng::AppOptions options() const {
+        eng::AppOptions o;
+        o.engine = dir_.engineOptions();
+        o.engine.contentDir = TT_CONTENT_DIR;
+        o.engine.cacheDir = "none";
+        o.engine.headless = false;
+        o.engine.ads = "none";
+        o.windowSettings = (dir_.path() / "window.json").string();
+        return o;
+    }
+
+    // Runs the window's loop until the drawable has the size asked for.
+    static void settle(eng::App& app, int w, int h) {
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_TRUE(app.windowFrame());
+            int dw = 0, dh = 0;
+            SDL_GetWindowSize(app.window(), &dw, &dh);
+            if ((w == 0 || dw == w) && (h == 0 || dh == h) && i > 3) return;
+            SDL_Delay(10);
+        }
+        int dw = 0, dh = 0;
+        SDL_GetWindowSize(app.window(), &dw, &dh);
+        ADD_FAILURE() << "the window never reached " << w << "x" << h << "; it is " << dw << "x" << dh;
+    }
+
+    static void pressF11(eng::App& app) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(app.window());
+        e.key.keysym.sym = SDLK_F11;
+        e.key.keysym.scancode = SDL_SCANCODE_F11;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+    }
+
+    static bool fullscreen(eng::App& app) { return (SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    testing_support::TempDir dir_;
+    pid_t server_ = -1;
+};
+
+// The world's visible width (what the playfield is built for) and the whole canvas stay on
+// screen whatever the window's shape.
+TEST_F(WindowTest, ResizedWindowKeepsThePlayfieldFitted) {
+    eng::App app(options());
+    ASSERT_TRUE(app.window());
+    settle(app, 0, 0);
+    const eng::View& view = app.engine().view();
+    const float worldWidth = 2 * view.halfSize * view.screenW / view.screenH;
+    struct Case {
+        int w, h;
+        bool taller;  // more playfield than 9:16 shown above and below
+    };
+    for (const Case c : {Case{540, 960, false}, Case{400, 1000, true}, Case{1000, 600, false}, Case{777, 1111, false},
+                         Case{360, 1100, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(app.window(), c.w, c.h);
+        settle(app, c.w, c.h);
+        int dw = 0, dh = 0;
+        SDL_GetRendererOutputSize(SDL_GetRenderer(app.window()), &dw, &dh);
+        const int* vp = app.viewport();
+        EXPECT_GE(vp[0], 0);
+        EXPECT_GE(vp[1], 0);
+        EXPECT_LE(vp[0] + vp[2], dw);
+        EXPECT_LE(vp[1] + vp[3], dh);
+        EXPECT_EQ(view.screenW, vp[2]);
+        EXPECT_EQ(view.screenH, vp[3]);
+        EXPECT_LE(vp[2] * 16, vp[3] * 9 + 16);  // never wider than 9:16
+        if (c.taller) {
+            EXPECT_EQ(vp[3], dh);
+        }
+        EXPECT_GE(vp[2] * 10, std::min(dw, dh * 9 / 16) * 9);  // at most a tenth given up
+        EXPECT_NEAR(2 * view.halfSize * view.screenW / view.screenH, worldWidth, worldWidth * 1e-3);
+        EXPECT_LE(view.canvasScale() * view.canvasW, vp[2] + 0.5f);
+        EXPECT_LE(view.canvasScale() * view.canvasH, vp[3] + 0.5f);
+    }
+}
+
+TEST_F(WindowTest, F11GoesFullscreenAndBackAndTheWindowIsRemembered) {
+    {
+        eng::App app(options());
+        SDL_SetWindowSize(app.window(), 500, 900);
+        settle(app, 500, 900);
+        pressF11(app);
+        settle(app, 1600, 1200);
+        EXPECT_TRUE(fullscreen(app));
+        EXPECT_EQ(app.viewport()[3], 1200);
+        pressF11(app);
+        settle(app, 500, 900);
+        EXPECT_FALSE(fullscreen(app));
+        pressF11(app);
+        settle(app, 1600, 1200);
+        app.saveWindowSettings();
+    }
+    {
+        // Opens as it was left, and comes back to the window it was.
+        eng::App app(options());
+        settle(app, 1600, 1200);
+        EXPECT_TRUE(fullscreen(app));
+        pressF11(app);
+        settle(app, 500, 900);
+        app.saveWindowSettings();
+    }
+    // A settings file gone wrong says so and opens the first window.
+    for (const char* bad : {"{\"width\": 5, \"height\": 900, \"fullscreen\": false}", "not json", "[]"}) {
+        SCOPED_TRACE(bad);
+        std::ofstream(options().windowSettings) << bad;
+        testing::internal::CaptureStderr();
+        eng::App app(options());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("window settings " + options().windowSettings + " cannot be read"), std::string::npos) << err;
+        settle(app, 540, 960);
+        EXPECT_FALSE(fullscreen(app));
+    }
+}
+
+// Without a sound card the sound library says nothing; the game says once that sound is off.
+TEST_F(WindowTest, StartsQuietlyWithoutASoundCard) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "tt-no-such-card", 1);
+    testing::internal::CaptureStderr();
+    {
+        eng::App app(options());
+        settle(app, 0, 0);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("ALSA_CARD");
+    std::istringstream lines(err);
+    std::string line;
+    int soundOff = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_NE(line.find("sound is off"), std::string::npos) << "a line not ours: " << line;
+        ++soundOff;
+    }
+    EXPECT_LE(soundOff, 1) << err;
+}
+
+}  // namespace
