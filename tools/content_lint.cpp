@@ -4,7 +4,7 @@
 // enemy must have a complete record in the enemy table and a panel copy; every chest and item
 // in a stage must hold an item of the catalogue; every picture and template named anywhere
 // must exist; each cat amulet must lie in one place only; the weak items of bosses and the
-// pendants of flames must lie on the way to them. Stages no way leads to from the house
+// pendants of flames, and the gear that a burning stage asks for, must lie on the way to them. Stages no way leads to from the house
 // and items that lie nowhere are told as warnings. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
@@ -382,6 +382,7 @@ private:
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
                     if (v.is("EnemyBoss") || v.is("EnemyFire")) noteWeakItems(code, n.name, v.get("weak_item_id"));
+                    if (v.is("StageFire")) noteWeakItems(code, n.name, v.get("item_id"));  // its gear, likewise
                 }
                 for (auto& c : n.children) count(c, false);
             };
@@ -426,7 +427,7 @@ private:
         }
     }
 
-    // Each weak item and pendant must be in hand before its enemy is met. Reaching a stage by a
+    // Each weak item, pendant and hazard's gear must be in hand before its stage is met. Reaching a stage by a
     // way that does not pass the enemy's own stage stands in for "before": an item that lies only
     // in that stage or beyond it is refused, even where a chest might open first, so the rule
     // never lets a world through that a player could not finish.
