@@ -52,6 +52,13 @@ protected:
         setenv("DISPLAY", (":" + std::to_string(std::atoi(buf))).c_str(), 1);
         // Headless runs earlier in this process chose SDL's dummy display.
         unsetenv("SDL_VIDEODRIVER");
+#ifdef __SANITIZE_ADDRESS__
+        // The GL driver's code generator registers its unwind tables from inside the
+        // sanitizer's own stack walk and deadlocks there; the window's rules are the same on
+        // SDL's software renderer, drawn straight into the window's own surface.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+#endif
     }
     void TearDown() override {
         if (server_ > 0) {
