@@ -10,7 +10,7 @@
 #include "game/Game.h"
 #include "platform/app/App.h"
 #include "platform/store/Store.h"
-#include "../tests/support/TempDir.h"
+#include "support/GameOptions.h"
 
 namespace {
 
@@ -44,18 +44,14 @@ void BM_FirstFrameWindowSavedGame(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
     testing_support::TempDir dir;
-    eng::AppOptions o;
-    o.engine.storePath = (dir.path() / "s.db").string();
-    o.engine.cacheDir = (dir.path() / "cache").string();
-    o.engine.seed = 1;
-    o.engine.language = eng::Language::English;
+    eng::AppOptions o = bench_support::headlessGame(dir);
+    o.engine.headless = false;
     o.engine.ads = "none";
     o.windowSettings = (dir.path() / "window.json").string();
-    o.firstScene = game::firstScene();
     writeSave(o.engine.storePath);
     for (auto _ : state) {
         auto app = std::make_unique<eng::App>(o);
-        if (!app->engine().loadSceneNow(o.firstScene)) return state.SkipWithError("no first scene");
+        if (!app->engine().loadSceneNow(o.engine.game.firstScene)) return state.SkipWithError("no first scene");
         app->windowFrame();
         state.PauseTiming();
         app.reset();

@@ -18,14 +18,10 @@ struct AppOptions {
     EngineOptions engine;  // engine.game: what the game says of itself
     std::string script;
     std::string screenshot;
-<<<<<<< HEAD
-=======
-    std::string firstScene;  // the scene a window opens on, given by the game
->>>>>>> wt-desktop
     int width = 360;   // headless drawable size; the window starts at one and a half times this
     int height = 640;
     // Where a window keeps its size and fullscreen state between runs; empty: beside the
-    // default store (windowSettingsPath()).
+    // default store (windowSettingsPath(engine.game)).
     std::string windowSettings;
     // The picture the window shows as its icon.
     std::string icon = "Sprites/AppIcon";
