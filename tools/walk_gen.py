@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""walk_gen.py CONTENT_DIR OUT_DIR: writes the walkthroughs from an empty store to the three
+endings (walk_bad.tt, walk_true.tt, walk_true2.tt) from the stage templates.
+
+Every stage of the way is played the same plain way: each enemy held until it falls (blocks
+tapped), vases broken and what they hide taken, switches and pedestals tapped, the chest
+emptied, a minute of rest and all gold spent in the shop, then the stair. The island's errands
+(Mimi, the drunk, the hazard places and their lights, the rock) are written out below in the
+order a player meets them. Nothing is set: the scripts use taps, holds, keys, waiting, the
+clock and the shop only, so they fail whenever the content stops being finishable."""
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from world_map import Content, walk
+
+S = 'Stage/StageA/'
+HOLD = 10          # seconds an ordinary enemy is held
+BLOCK_TAPS = 12    # taps that break a block
+# Stages fought again through the refresh button before going on: the tower's golem above
+# the sixth floor is beaten only from about level 20.
+GRIND = {'Tower/Tower06': 15}
+
+
+class Walk:
+    def __init__(self, content):
+        self.c = content
+        self.lines = []
+        self.code = None
+
+    def out(self, *ls): self.lines.extend(ls)
+
+    def comment(self, text): self.out('# ' + text)
+
+    def expect_stage(self, code):
+        self.code = code
+        self.out(f'expect MainMgr.stage_code == {code}')
+
+    def move(self, path, code, wait=80):
+        """A stair, door, ladder or path: one tap and the fade."""
+        self.out(f'tap {S}{path}', f'ticks {wait}')
+        self.expect_stage(code)
+
+    def enter(self, build, code):
+        """A building: the first tap selects it, the second goes in."""
+        self.out(f'tap {S}{build}', f'tap {S}{build}', 'ticks 80')
+        self.expect_stage(code)
+
+    def tap(self, path, times=1):
+        for _ in range(times): self.out(f'tap {S}{path}')
+
+    def rest_and_shop(self):
+        self.out('clock +60', 'frames 2', 'tap MenuBar/MenuBtnShop', 'frames 2',
+                 'tap MShop/BuyAllStr', 'tap MShop/BuyAllDef', 'tap MShop/BuyAllHp',
+                 'tap MShop/BuyAllSpeed', 'tap MShop/BuyAllLuck', 'tap MenuBar/MenuBtnMain', 'frames 2')
+
+    def children(self, code):
+        return list(walk(self.c.node('Prefabs/Stage/' + code)))[1:]
+
+    def fight(self, code):
+        for n in self.children(code):
+            name = n['name']
+            classes = [b['class'] for b in n['behaviours']]
+            if not name.startswith('Enemy') or name.startswith('EnemyRare'): continue
+            if not any(c.startswith('Enemy') for c in classes): continue
+            if name.startswith('EnemyBlock'):
+                self.comment(f'{name} is tapped, not held')
+                self.tap(name, BLOCK_TAPS)
+                self.out('ticks 30')
+            else:
+                self.out(f'hold {S}{name}', f'seconds {HOLD}', 'release', 'ticks 30')
+
+    def clear(self, code, skip_vase=False):
+        """Fights what the stage holds, solves its objects and takes its chest."""
+        self.comment('---- ' + code)
+        for _ in range(GRIND.get(code, 0)):
+            self.fight(code)
+            self.out('tap MenuBar/MenuBtnRefresh')
+        self.fight(code)
+        kids = self.children(code)
+        beh = {n['name']: n['behaviours'] for n in kids}
+        if 'Vase' in beh and not skip_vase:
+            item = next((b['item_id'] for b in beh.get('Item', []) if b['class'] == 'Item'), None)
+            self.out(f'tap {S}Vase', 'frames 2')
+            if item is not None:
+                self.out(f'tap {S}Item', f'expect MainMgr.num_item[{item}] == 1')
+        elif 'Vase' in beh:
+            self.comment('the vase is left whole: its amulet stays hidden')
+        for name in ('Switch', 'Daiza'):
+            if name in beh: self.tap(name)
+        self.out('expect MainMgr.clear_cnt <= 0')
+        treasure = next((b for b in beh.get('Treasure', []) if b['class'] == 'Treasure'), None)
+        if treasure:
+            self.out('ticks 10', f'tap {S}Treasure', f'expect MainMgr.num_item[{treasure["item_id"]}] >= 1')
+        self.rest_and_shop()
+
+    def stair_of(self, code):
+        for n in self.children(code):
+            if n['name'] == 'StairUp':
+                for b in n['behaviours']:
+                    if b['class'] == 'StairUp': return b['nextStage']
+        return None
+
+    def area(self, first, skip_vases=(), end=None):
+        """Climbs an area from its first stage to the one its last stair leads out to (or to end)."""
+        code = first
+        while code.split('/')[0] == first.split('/')[0] and code != end:
+            self.clear(code, code in skip_vases)
+            nxt = self.stair_of(code)
+            self.move('StairUp', nxt)
+            code = nxt
+        return code
+
+
+def prefix(w, skip_vases=()):
+    """From an empty store to the rainbow in hand, the three islands' towers climbed."""
+    w.out('scene Main', 'frames 2')
+    code = 'House/House01'
+    while code != 'Tower/Top':
+        w.clear(code)
+        code = w.stair_of(code)
+        w.move('StairUp', code)
+    w.comment('---- Tower/Top: the hatch to the crypt, its hammer, and the path down to the island')
+    w.move('Hatch', 'Crypt/Crypt01')
+    w.fight('Crypt/Crypt01')
+    w.out(f'tap {S}Switch', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[44] == 1')
+    w.move('Ladder', 'Tower/Top')
+    w.move('Path', 'Map/Map01')
+    for b, first in (('BuildLighthouse', 'Lighthouse/Lighthouse01'), ('BuildGrove', 'Grove/Grove01'),
+                     ('BuildCastle', 'Castle/Castle01')):
+        w.enter(b, first)
+        w.area(first, skip_vases)
+        w.expect_stage('Map/Map01')
+    island_errands(w)
+
+
+def island_errands(w):
+    w.comment('---- Mimi tells of the tower and leaves her pickaxe out')
+    w.enter('BuildMimi', 'Map/MimiHouse')
+    w.tap('CharaMimi')
+    w.out('expect MainMgr.flag[6] == 1', 'frames 2')
+    w.tap('ItemPickaxe')
+    w.out('expect MainMgr.num_item[8] == 1')
+    w.move('Door', 'Map/Map01')
+    w.comment('---- the drunk drinks the beer that Mimi\'s visit brought to the tavern and tells of the ticket')
+    w.enter('BuildTavern', 'Map/Tavern')
+    w.tap('ItemBeer')
+    w.out('expect MainMgr.num_item[49] == 1')
+    w.tap('CharaDrunk', 14)
+    w.out('expect MainMgr.flag[14] == 1', 'expect MainMgr.flag[13] == 14', 'frames 2')
+    w.tap('ItemTicket')
+    w.out('expect MainMgr.num_item[9] == 1')
+    w.move('Door', 'Map/Map01')
+    w.comment('---- the hazard places: in and out before the burning hurts, a light from each')
+    for build, code, light in (('BuildLake', 'Map/Lake', 55), ('BuildCliff', 'Map/Cliff', 56), ('BuildIce', 'Map/Ice', 57),
+                               ('BuildPeak', 'Map/Peak', 58), ('BuildMarsh', 'Map/Marsh', 59)):
+        w.enter(build, code)
+        w.out('frames 2')
+        w.tap('ItemLight')
+        w.out(f'expect MainMgr.num_item[{light}] == 1')
+        w.move('Door', 'Map/Map01')
+    w.comment('---- Mimi hears of each hazard and gives her gear, one piece a talk')
+    w.enter('BuildMimi', 'Map/MimiHouse')
+    for item, flag in ((41, 35), (42, 36), (43, 37), (45, 38)):
+        w.tap('CharaMimi')
+        w.out(f'expect MainMgr.flag[{flag}] == 1', 'frames 2')
+        w.tap(f'ItemGear{item}')
+        w.out(f'expect MainMgr.num_item[{item}] == 1')
+    w.tap('CharaMimi')
+    w.out('expect MainMgr.flag[27] == 1')
+    w.move('Door', 'Map/Map01')
+    w.comment('---- the rubber boots lie in the lake, as she said; the water suit keeps it from hurting now')
+    w.enter('BuildLake', 'Map/Lake')
+    w.out('frames 2')
+    w.tap('ItemBoots')
+    w.out('expect MainMgr.num_item[47] == 1')
+    w.move('Door', 'Map/Map01')
+    w.comment('---- the ticket opens the airport; the wine found there makes the drunk remember the girl with the space suit')
+    w.enter('BuildAirplain', 'Map/Airport')
+    w.out('frames 2')
+    w.tap('ItemWine')
+    w.out('expect MainMgr.num_item[50] == 1')
+    w.move('Door', 'Map/Map01')
+    w.enter('BuildTavern', 'Map/Tavern')
+    w.tap('CharaDrunk', 29)
+    w.out('expect MainMgr.flag[40] == 1', 'expect MainMgr.flag[23] == 29')
+    w.move('Door', 'Map/Map01')
+    w.enter('BuildMimi', 'Map/MimiHouse')
+    w.tap('CharaMimi')
+    w.out('expect MainMgr.flag[39] == 1', 'frames 2')
+    w.tap('ItemGear46')
+    w.out('expect MainMgr.num_item[46] == 1')
+    w.move('Door', 'Map/Map01')
+    w.comment('---- the rocket, in the space suit, to the sixth light')
+    w.enter('BuildAirplain', 'Map/Airport')
+    w.move('DoorRocket', 'Map/Space')
+    w.out('frames 2')
+    w.tap('ItemLight')
+    w.out('expect MainMgr.num_item[60] == 1')
+    w.move('Door', 'Map/Map01')
+    w.comment('---- the pickaxe breaks the rock; the well puts out the cave\'s fire; Mimi\'s other self makes the rainbow')
+    w.tap('BuildRock')
+    w.out('expect MainMgr.flag[21] == 1')
+    w.enter('BuildRock', 'Map/Cave')
+    w.tap('CharaWell')
+    w.out('expect MainMgr.flag[30] == 1', 'frames 2')
+    w.tap('ItemLight')
+    w.out('expect MainMgr.num_item[61] == 1')
+    w.tap('CharaMimi2')
+    w.out('expect MainMgr.flag[51] == 1', 'frames 2')
+    w.tap('ItemRainbow')
+    w.out('expect MainMgr.num_item[62] == 1')
+    w.move('Door', 'Map/Map01')
+
+
+def second_island(w, skip_vases=()):
+    w.comment('---- the plane to the southern island')
+    w.enter('BuildAirplain', 'Map/Airport')
+    w.move('DoorPlane', 'Map/Map02')
+    for a in ('Desert', 'Sea', 'Spike', 'Ice', 'Abyss', 'Space', 'Spark', 'Volcano'):
+        w.enter('Build' + a, f'{a}/{a}01')
+        w.area(f'{a}/{a}01', skip_vases)
+        w.expect_stage('Map/Map02')
+    w.comment('---- back by air to the island and its rainbow')
+    w.move('DoorAirport', 'Map/Airport')
+    w.move('Door', 'Map/Map01')
+
+
+def sky_to_cat(w, skip_vases=()):
+    w.enter('BuildRainbow', 'Map/Rainbow')
+    w.move('Ladder', 'Sky/Sky01')
+    w.area('Sky/Sky01', skip_vases, end='Sky/Sky08')
+    w.expect_stage('Sky/Sky08')
+    w.out('frames 2', 'print Player.level', 'print Player.str')
+
+
+AMULETS = range(63, 81)
+
+
+def true_ending(skip_vases, ending):
+    w = Walk(CONTENT)
+    prefix(w, skip_vases)
+    second_island(w, skip_vases)
+    sky_to_cat(w, skip_vases)
+    if ending == 'Endingtrue2':
+        w.out(*[f'expect MainMgr.num_item[{i}] == 1' for i in AMULETS])
+    else:
+        w.out('expect MainMgr.num_item[63] == 0')
+    w.comment('---- the cat')
+    w.tap('Cat')
+    w.out('expect MainMgr.isActive == 0', 'seconds 8', f'expect scene == {ending}', 'print stats',
+          'seconds 84')
+    if ending == 'Endingtrue2':
+        w.out('expect dialog "the ability to acquire"', 'dialog close', 'frames 3')
+    w.out('expect scene == Title')
+    return w
+
+
+def bad_ending():
+    w = Walk(CONTENT)
+    prefix(w)
+    w.comment('---- straight up the rainbow, far too weak for the sky: the first cloud puff is a death')
+    w.enter('BuildRainbow', 'Map/Rainbow')
+    w.move('Ladder', 'Sky/Sky01')
+    # The fall comes within seconds; home and saved, then the slow fade to black and the ending,
+    # which lasts 42 seconds: 15 seconds of holding end inside it.
+    w.out('expect Player.level < 60', f'hold {S}Enemy001', 'seconds 15', 'release', 'expect scene == Endingbad',
+          'expect store:stage_code == House/House01', 'print stats', 'seconds 43', 'expect scene == Title')
+    return w
+
+
+HEAD = {
+    'walk_bad.tt': '# From an empty store to the bad ending: the towers of the island, its errands and the rainbow,\n'
+                   '# then a climb into the sky far too weak for it. Made by tools/walk_gen.py; do not edit.\n',
+    'walk_true.tt': '# From an empty store to the first true ending: the whole world, the cat reached holding\n'
+                    '# seventeen amulets (the lighthouse\'s vase left whole). Made by tools/walk_gen.py; do not edit.\n',
+    'walk_true2.tt': '# From an empty store to the second true ending: the whole world, every vase broken, the cat\n'
+                     '# reached holding each of the eighteen amulets once. Made by tools/walk_gen.py; do not edit.\n',
+}
+
+if __name__ == '__main__':
+    if len(sys.argv) != 3: sys.exit(__doc__)
+    CONTENT = Content(sys.argv[1])
+    walks = {'walk_bad.tt': bad_ending(),
+             'walk_true.tt': true_ending({'Lighthouse/Lighthouse04'}, 'Endingtrue'),
+             'walk_true2.tt': true_ending(set(), 'Endingtrue2')}
+    for name, w in walks.items():
+        with open(os.path.join(sys.argv[2], name), 'w') as f:
+            f.write(HEAD[name] + '\n'.join(w.lines) + '\n')
