@@ -67,14 +67,13 @@ int casesPerKind(int usual) {
 
 size_t pick(std::mt19937& rng, size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0; }
 
-// Values that do not fit, or only just fit, the fields they land in. Left out until the field
-// table refuses them cleanly: numbers beyond a double's range (1e400) and nesting thousands
-// deep, and fractional numbers beyond an int's range (1e38, 2^64) that the conversion of an
-// int field turns into undefined behaviour.
+// Values that do not fit, or only just fit, the fields they land in: numbers beyond a double's
+// range, fractions beyond an int's, and integers one past each width.
 const char* const kHostileNumbers[] = {"-1",         "0",          "2147483647", "2147483648",          "-2147483648",
                                        "-2147483649", "4294967297", "99999999999", "9223372036854775807",
                                        "-9223372036854775808",      "3.5",        "-0.0",                "1e-40",
-                                       "1e9",         "-7.75"};
+                                       "1e9",         "-7.75",      "1e400",               "-1e400",
+                                       "1e38",        "18446744073709551616",   "1.5e19"};
 const char* const kHostileStrings[] = {"", "../../secret", "/etc/passwd", "Prefabs/Stage/Tower/Tower01",
                                        "Sprites/Nothing", "Tower/Tower99", "a\\u0000b", "Scenes/Main",
                                        "\\ud800", "Canvas/Panel/CPHeadLeft/HeadLeftLevel"};
@@ -84,7 +83,7 @@ std::string damageText(std::string t, std::mt19937& rng, std::string* how) {
     const size_t at = pick(rng, t.size());
     const size_t len = 1 + pick(rng, 16);
     std::ostringstream note;
-    switch (pick(rng, 7)) {
+    switch (pick(rng, 8)) {
         case 0: {
             static const std::string kBytes = "{}[]\",:-.0123456789eE tfn\\\n";
             char c = pick(rng, 4) == 0 ? char(pick(rng, 256)) : kBytes[pick(rng, kBytes.size())];
@@ -128,6 +127,13 @@ std::string damageText(std::string t, std::mt19937& rng, std::string* how) {
             std::string v = pick(rng, 5) == 0 ? std::string(4000, 'W') : kHostileStrings[pick(rng, std::size(kHostileStrings))];
             note << "string at " << s << " := \"" << v.substr(0, 40) << "\"";
             t.replace(s + 1, e - s - 1, v);
+            break;
+        }
+        case 7: {
+            // Nesting far deeper than any content needs.
+            const size_t depth = 1000 + pick(rng, 60000);
+            note << "nest " << depth << " at " << at;
+            t.insert(at, std::string(depth, pick(rng, 2) ? '[' : '{'));
             break;
         }
     }

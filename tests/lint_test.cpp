@@ -190,6 +190,43 @@ TEST_F(LintTest, SpecialEnemiesNameRealItemsFlagsRanksAndCountdownPictures) {
     EXPECT_EQ(r.out.find("BossGood"), std::string::npos) << r.out;
 }
 
+TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
+    // Tower01's boss needs item 26, which only Tower02 beyond it holds; its flame needs item 10,
+    // which lies in Tower01 itself and so is no help on the way in.
+    const std::string special = R"("enemy_code": 0, "enemy_template": "Dot", "clear_cnt": 0)";
+    write(kTower01,
+          tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "EnemyBoss", "behaviours": [ { "class": "EnemyBoss", )" + special +
+                    R"(, "weak_item_id": [26, 99999] } ] },
+                   { "name": "EnemyFlame", "behaviours": [ { "class": "EnemyFire", )" + special +
+                    R"(, "weak_item_id": 10 } ] },
+                   { "name": "Item", "behaviours": [ { "class": "Item", "item_id": 10 } ] },
+                   { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                     "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
+    write("Prefabs/Stage/Tower/Tower02.json",
+          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
+                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 26 } ] })"));
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 1) << r.out;
+    const char* boss = "Prefabs/Stage/Tower/Tower01 (EnemyBoss): needs item 26, which lies only in Tower/Tower02";
+    const char* flame = "Prefabs/Stage/Tower/Tower01 (EnemyFlame): needs item 10, which lies only in Tower/Tower01";
+    EXPECT_NE(r.out.find(boss), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(flame), std::string::npos) << r.out;
+
+    // A door from the house straight to Tower02 puts the boss's item before him; the flame's stays refused.
+    write("Prefabs/Stage/House/House01.json", R"({ "name": "StageA",
+        "behaviours": [ { "class": "StageA", "stage_id": 0, "stage_code": "House/House01", "clear_cnt": 1 } ],
+        "children": [ { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                        "set": { "StairUp": { "nextStage": "Tower/Tower01" } } },
+                      { "name": "Door", "behaviours": [ { "class": "PartsMove", "nextStage": "Tower/Tower02" } ] },
+                      { "name": "Enemy001", "template": "Prefabs/Enemy/Dot" } ] })");
+    r = lint(world());
+    EXPECT_EQ(r.out.find(boss), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(flame), std::string::npos) << r.out;
+}
+
 TEST_F(LintTest, TheWorldIsWalkedFromTheHouseAndEachAmuletLiesOnce) {
     // Tower02 has no way in; the amulet 70 lies in both towers; only items 5 and 70 lie anywhere.
     auto amulet = [](int id) {

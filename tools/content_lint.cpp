@@ -3,7 +3,8 @@
 // exist; each stage root must carry the code it is stored under and an id of its own; every
 // enemy must have a complete record in the enemy table and a panel copy; every chest and item
 // in a stage must hold an item of the catalogue; every picture and template named anywhere
-// must exist; each cat amulet must lie in one place only. Stages no way leads to from the house
+// must exist; each cat amulet must lie in one place only; the weak items of bosses and the
+// pendants of flames must lie on the way to them. Stages no way leads to from the house
 // and items that lie nowhere are told as warnings. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
@@ -156,6 +157,7 @@ public:
             checkRequired();
             checkStages();
             checkWorld();
+            checkWeakItemsComeFirst();
             for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
@@ -379,6 +381,7 @@ private:
                     if (const Json* next = v.get("nextStage")) leadsTo_[code].insert(eng::jsonToText(*next));
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
+                    if (v.is("EnemyBoss") || v.is("EnemyFire")) noteWeakItems(code, n.name, v.get("weak_item_id"));
                 }
                 for (auto& c : n.children) count(c, false);
             };
@@ -405,14 +408,7 @@ private:
     // true ending counts them exactly once each). Stages that only the map's buildings will lead
     // to are still unreachable while those buildings are missing, so that is told as a warning.
     void checkWorld() {
-        std::set<std::string> reached = {kHomeStage};
-        std::vector<std::string> todo = {kHomeStage};
-        while (!todo.empty()) {
-            std::string at = todo.back();
-            todo.pop_back();
-            for (auto& next : leadsTo_[at])
-                if (stageCodes_.count(next) && reached.insert(next).second) todo.push_back(next);
-        }
+        const std::set<std::string> reached = reachableAvoiding("");
         for (auto& code : stageCodes_)
             if (!reached.count(code)) warnings_.push_back(kStagePrefix + code + ": warning: no stair or door leads here from the house");
         for (int id = 0; id < kItemMax; ++id) {
@@ -426,6 +422,51 @@ private:
                 std::string where;
                 for (auto& s : it->second) where += (where.empty() ? "" : ", ") + s;
                 problem("item " + std::to_string(id), "a cat amulet must lie in one place only; it lies in " + where);
+            }
+        }
+    }
+
+    // Each weak item and pendant must be in hand before its enemy is met. Reaching a stage by a
+    // way that does not pass the enemy's own stage stands in for "before": an item that lies only
+    // in that stage or beyond it is refused, even where a chest might open first, so the rule
+    // never lets a world through that a player could not finish.
+    void noteWeakItems(const std::string& stage, const std::string& enemy, const Json* ids) {
+        if (!ids) return;
+        for (const Json& id : ids->is_array() ? *ids : Json::array({*ids}))
+            if (id.is_number_integer() && id.get<int64_t>() >= 0 && id.get<int64_t>() < kItemMax)
+                weakItems_[stage].push_back({enemy, id.get<int64_t>()});
+    }
+
+    // The stages walked to from the house without entering avoid ("" avoids nothing).
+    std::set<std::string> reachableAvoiding(const std::string& avoid) {
+        std::set<std::string> reached;
+        std::vector<std::string> todo;
+        if (avoid != kHomeStage) reached.insert(kHomeStage), todo.push_back(kHomeStage);
+        while (!todo.empty()) {
+            std::string at = todo.back();
+            todo.pop_back();
+            for (auto& next : leadsTo_[at])
+                if (next != avoid && stageCodes_.count(next) && reached.insert(next).second) todo.push_back(next);
+        }
+        return reached;
+    }
+
+    void checkWeakItemsComeFirst() {
+        for (auto& [stage, needs] : weakItems_) {
+            const std::set<std::string> before = reachableAvoiding(stage);
+            for (auto& [enemy, id] : needs) {
+                auto places = itemPlaces_.find(id);
+                if (places == itemPlaces_.end()) continue;  // told already: the item lies nowhere
+                bool found = false;
+                std::string where;
+                for (auto& s : places->second) {
+                    found = found || before.count(s);
+                    where += (where.empty() ? "" : ", ") + s;
+                }
+                if (!found)
+                    problem(kStagePrefix + stage + " (" + enemy + ")",
+                            "needs item " + std::to_string(id) + ", which lies only in " + where +
+                                ", not on any way from the house that avoids this stage");
             }
         }
     }
@@ -613,6 +654,7 @@ private:
     std::vector<bool> enemyRecords_;
     std::map<std::string, std::set<std::string>> leadsTo_;    // stage code -> stages its objects lead to
     std::map<int64_t, std::vector<std::string>> itemPlaces_;  // item id -> stages that hold it
+    std::map<std::string, std::vector<std::pair<std::string, int64_t>>> weakItems_;  // stage -> (enemy, item it needs)
 };
 
 }  // namespace

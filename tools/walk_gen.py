@@ -10,10 +10,11 @@ order a player meets them. Nothing is set: the scripts use taps, holds, keys, wa
 clock and the shop only, so they fail whenever the content stops being finishable."""
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from world_map import Content, walk
+from world_map import Content, walk, load, num
 
 S = 'Stage/StageA/'
 HOLD = 10          # seconds an ordinary enemy is held
+HOLD_BOSS = 20     # and a boss or a flame
 BLOCK_TAPS = 12    # taps that break a block
 # Stages fought again through the refresh button before going on: the tower's golem above
 # the sixth floor is beaten only from about level 20.
@@ -23,6 +24,7 @@ GRIND = {'Tower/Tower06': 15}
 class Walk:
     def __init__(self, content):
         self.c = content
+        self.enemies = load(os.path.join(content.root, 'PEnemy.json'))
         self.lines = []
         self.code = None
 
@@ -55,16 +57,34 @@ class Walk:
     def children(self, code):
         return list(walk(self.c.node('Prefabs/Stage/' + code)))[1:]
 
-    def fight(self, code):
+    def foes(self, code):
+        """The stage's enemies in scene order as (name, enemy_code, classes)."""
+        found = []
         for n in self.children(code):
-            name = n['name']
             classes = [b['class'] for b in n['behaviours']]
-            if not name.startswith('Enemy') or name.startswith('EnemyRare'): continue
-            if not any(c.startswith('Enemy') for c in classes): continue
+            if not n['name'].startswith('Enemy') or not any(c.startswith('Enemy') for c in classes): continue
+            ec = next((b.get('enemy_code', 1) for b in n['behaviours'] if 'enemy_code' in b), 1)
+            found.append((n['name'], ec, classes))
+        return found
+
+    def fight(self, code):
+        foes = self.foes(code)
+        # A bomb is left alone (it counts for nothing and takes the room with it); a rare enemy
+        # is a reward, never the way on.
+        foes = [f for f in foes if not f[0].startswith(('EnemyBomb', 'EnemyRare'))]
+        if any('EnemyJigenbakudan' in f[2] for f in foes):
+            # The time bomb counts every exchange: the weakest foe alone clears the stage.
+            fighters = [f for f in foes if f[0].startswith('Enemy0')]
+            weakest = min(fighters, key=lambda f: num(self.enemies[f[1]]['hp']))
+            self.comment('the time bomb counts every exchange: the weakest foe clears the stage, the rest are left alone')
+            foes = [weakest]
+        for name, _, classes in foes:
             if name.startswith('EnemyBlock'):
                 self.comment(f'{name} is tapped, not held')
                 self.tap(name, BLOCK_TAPS)
                 self.out('ticks 30')
+            elif name.startswith(('EnemyBoss', 'EnemyFlame')):
+                self.out(f'hold {S}{name}', f'seconds {HOLD_BOSS}', 'release', 'ticks 30', f'expect missing {S}{name}')
             else:
                 self.out(f'hold {S}{name}', f'seconds {HOLD}', 'release', 'ticks 30')
 

@@ -71,7 +71,9 @@ def stage_info(content, code):
             cls = b['class']
             if cls == 'StairUp': info['stairs'].append(b.get('nextStage'))
             elif 'nextStage' in b: info['doors'].append(b.get('nextStage'))
-            if cls == 'Enemy' and c['name'].startswith('Enemy'):
+            # A boss fought with its weak items and a bomb with the round crystal keep their records;
+            # a flame and a time bomb take numbers of their own, so they are no measure of the curve.
+            if cls in ('Enemy', 'EnemyBoss', 'EnemyBakudan') and c['name'].startswith('Enemy'):
                 info['enemies'].append((b.get('enemy_code', 1), b.get('clear_cnt', 1)))
             if cls in ('Treasure', 'Item') and 'item_id' in b: info['items'].append(b['item_id'])
     return info
