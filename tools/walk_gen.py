@@ -138,18 +138,45 @@ def prefix(w, skip_vases=()):
         w.clear(code)
         code = w.stair_of(code)
         w.move('StairUp', code)
-    w.comment('---- Tower/Top: the hatch to the crypt, its hammer, and the path down to the island')
+    w.comment('---- Tower/Top: the hatch down to the crypt')
     w.move('Hatch', 'Crypt/Crypt01')
-    w.fight('Crypt/Crypt01')
-    w.out(f'tap {S}Switch', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[44] == 1')
-    w.move('Ladder', 'Tower/Top')
-    w.move('Path', 'Map/Map01')
+    crypt(w)
+    w.move('DoorMap', 'Map/Map01')
     for b, first in (('BuildLighthouse', 'Lighthouse/Lighthouse01'), ('BuildGrove', 'Grove/Grove01'),
                      ('BuildCastle', 'Castle/Castle01')):
         w.enter(b, first)
         w.area(first, skip_vases)
         w.expect_stage('Map/Map01')
     island_errands(w)
+
+
+def crypt(w):
+    """The crypt's three floors: the hammer, the crystals, the jail and the rod that leads home."""
+    w.comment('---- Crypt/Crypt01: the switch wakes the chest with the hammer; the hammer breaks the vase')
+    w.fight('Crypt/Crypt01')
+    w.out(f'tap {S}Switch', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[44] == 1')
+    w.out(f'tap {S}Vase', 'frames 2', f'tap {S}Item', 'expect MainMgr.num_item[19] == 1')
+    w.move('StairUp', 'Crypt/Crypt02')
+    w.comment('---- Crypt/Crypt02: the triangle opens the jail, the hammer the pillar, the round crystal its hollow')
+    w.tap('DaizaTriangle')
+    w.out('expect MainMgr.flag[4] == 1')
+    w.tap('Chara01')
+    w.out('expect MainMgr.flag[62] == 1')
+    w.tap('Pillar')
+    w.out('expect MainMgr.flag[50] == 1', 'frames 2')
+    w.tap('Item')
+    w.out('expect MainMgr.num_item[18] == 1')
+    w.tap('DaizaRound')
+    w.fight('Crypt/Crypt02')
+    w.out('expect MainMgr.clear_cnt <= 0', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[20] == 1')
+    w.rest_and_shop()
+    w.move('StairUp', 'Crypt/Crypt03')
+    w.comment('---- Crypt/Crypt03: the prisoner\'s chest holds the rod; the square wakes the circle home')
+    w.fight('Crypt/Crypt03')
+    w.out('frames 2', f'tap {S}Treasure', 'expect MainMgr.num_item[48] == 1')
+    w.tap('DaizaSquare')
+    w.out('expect MainMgr.flag[63] == 1', 'frames 2')
+    w.move('MagicSquare', 'House/House01')
 
 
 def island_errands(w):
@@ -260,17 +287,21 @@ def true_ending(skip_vases, ending):
     prefix(w, skip_vases)
     second_island(w, skip_vases)
     sky_to_cat(w, skip_vases)
+    w.comment('every item of the world in hand (the cat silhouette comes only from a fall in the sky), every rank risen')
+    w.out(*[f'expect MainMgr.num_item[{i}] >= 1' for i in range(0, 63) if i != 51])
     if ending == 'Endingtrue2':
         w.out(*[f'expect MainMgr.num_item[{i}] == 1' for i in AMULETS])
     else:
-        w.out('expect MainMgr.num_item[63] == 0')
+        w.out('expect MainMgr.num_item[63] == 0', *[f'expect MainMgr.num_item[{i}] == 1' for i in AMULETS if i != 63])
+    w.out('expect MainMgr.flag[32] == 14')
     w.comment('---- the cat')
     w.tap('Cat')
-    w.out('expect MainMgr.isActive == 0', 'seconds 8', f'expect scene == {ending}', 'print stats',
+    w.out('expect MainMgr.isActive == 0', 'seconds 8', f'expect scene == {ending}',
           'seconds 84')
     if ending == 'Endingtrue2':
-        w.out('expect dialog "the ability to acquire"', 'dialog close', 'frames 3')
-    w.out('expect scene == Title')
+        # The first finish records the clear reward and says so in a dialog.
+        w.out('expect store:flag_52 == 1', 'dialog close', 'frames 3')
+    w.out('expect scene == Title', 'print stats')
     return w
 
 
@@ -283,7 +314,8 @@ def bad_ending():
     # The fall comes within seconds; home and saved, then the slow fade to black and the ending,
     # which lasts 42 seconds: 15 seconds of holding end inside it.
     w.out('expect Player.level < 60', f'hold {S}Enemy001', 'seconds 15', 'release', 'expect scene == Endingbad',
-          'expect store:stage_code == House/House01', 'print stats', 'seconds 43', 'expect scene == Title')
+          'expect store:stage_code == House/House01', 'expect store:num_item_51 == 1',
+          'seconds 43', 'expect scene == Title', 'print stats')
     return w
 
 
