@@ -227,6 +227,44 @@ TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
     EXPECT_NE(r.out.find(flame), std::string::npos) << r.out;
 }
 
+// A hazard asks for its gear as a boss asks for its weak item; and a flag that Tower01 raises on
+// entry must not show Tower02's item, which would be handed over without its puzzle.
+TEST_F(LintTest, HazardGearComesFirstAndArrivalFlagsShowOnlyTheirOwnStage) {
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                             { "name": "StageFire", "behaviours": [ { "class": "StageFire", "item_id": 41, "flag_on": 64 } ] },
+                             { "name": "Light", "behaviours": [ { "class": "Item", "item_id": 55, "flag": 64 } ] },
+                             { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                               "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
+    write("Prefabs/Stage/Tower/Tower02.json",
+          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
+                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "Suit", "behaviours": [ { "class": "Item", "item_id": 41, "flag": 35 } ] },
+                   { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": 64 } ] })"));
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 1) << r.out;
+    const char* gear = "Prefabs/Stage/Tower/Tower01 (StageFire): needs item 41, which lies only in Tower/Tower02";
+    const char* clash = "Prefabs/Stage/Tower/Tower01: raises story flag 64 on arrival, which also shows Amulet in Tower/Tower02";
+    EXPECT_NE(r.out.find(gear), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(clash), std::string::npos) << r.out;
+    // Its own light may come into view by it.
+    EXPECT_EQ(r.out.find("shows Light"), std::string::npos) << r.out;
+
+    // The amulet on a flag of its own, and the suit on the way in from the house: clean.
+    write("Prefabs/Stage/Tower/Tower02.json",
+          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
+                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": 70 } ] })"));
+    write("Prefabs/Stage/House/House01.json", R"({ "name": "StageA",
+        "behaviours": [ { "class": "StageA", "stage_id": 0, "stage_code": "House/House01", "clear_cnt": 1 } ],
+        "children": [ { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                        "set": { "StairUp": { "nextStage": "Tower/Tower01" } } },
+                      { "name": "Suit", "behaviours": [ { "class": "Item", "item_id": 41, "flag": 35 } ] },
+                      { "name": "Enemy001", "template": "Prefabs/Enemy/Dot" } ] })");
+    r = lint(world());
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 TEST_F(LintTest, TheWorldIsWalkedFromTheHouseAndEachAmuletLiesOnce) {
     // Tower02 has no way in; the amulet 70 lies in both towers; only items 5 and 70 lie anywhere.
     auto amulet = [](int id) {

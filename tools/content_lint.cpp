@@ -4,7 +4,8 @@
 // enemy must have a complete record in the enemy table and a panel copy; every chest and item
 // in a stage must hold an item of the catalogue; every picture and template named anywhere
 // must exist; each cat amulet must lie in one place only; the weak items of bosses and the
-// pendants of flames must lie on the way to them. Stages no way leads to from the house
+// pendants of flames and the gear of hazards must lie on the way to them; a flag raised on
+// entering a stage must show nothing in another. Stages no way leads to from the house
 // and items that lie nowhere are told as warnings. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
@@ -158,6 +159,7 @@ public:
             checkStages();
             checkWorld();
             checkWeakItemsComeFirst();
+            checkArrivalFlags();
             for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
@@ -382,6 +384,19 @@ private:
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
                     if (v.is("EnemyBoss") || v.is("EnemyFire")) noteWeakItems(code, n.name, v.get("weak_item_id"));
+                    // A hazard's gear is its weak item: it must be in hand before the burning starts.
+                    if (v.is("StageFire"))
+                        if (const Json* g = v.get("item_id"); g && g->is_number_integer() && g->get<int64_t>() >= 1)
+                            noteWeakItems(code, n.name, g);
+                    if (v.is("StageFire"))
+                        if (const Json* f = v.get("flag_on"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                            arrivalFlags_[f->get<int64_t>()].push_back(code);
+                    if (v.is("Item") || v.is("MagicSquare"))
+                        if (const Json* f = v.get("flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                            shownBy_[f->get<int64_t>()].push_back({code, n.name});
+                    if (v.is("Treasure"))
+                        if (const Json* f = v.get("treasure_flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                            shownBy_[f->get<int64_t>()].push_back({code, n.name});
                 }
                 for (auto& c : n.children) count(c, false);
             };
@@ -405,8 +420,9 @@ private:
 
     // The world as a player meets it: every stage can be walked to from the house, every item
     // of the catalogue lies somewhere, and each cat amulet lies in one place only (the second
-    // true ending counts them exactly once each). Stages that only the map's buildings will lead
-    // to are still unreachable while those buildings are missing, so that is told as a warning.
+    // true ending counts them exactly once each). A stage without a way in and an item that lies
+    // nowhere are told as warnings, so that a part of a world can be checked on its own; the
+    // game's own content is held to having none.
     void checkWorld() {
         const std::set<std::string> reached = reachableAvoiding("");
         for (auto& code : stageCodes_)
@@ -449,6 +465,16 @@ private:
                 if (next != avoid && stageCodes_.count(next) && reached.insert(next).second) todo.push_back(next);
         }
         return reached;
+    }
+
+    // A flag that a stage raises as soon as it is entered may show only that stage's own things:
+    // the same number on another stage's item would hand it over without its puzzle.
+    void checkArrivalFlags() {
+        for (auto& [flag, raisers] : arrivalFlags_)
+            for (auto& [stage, object] : shownBy_[flag])
+                if (std::find(raisers.begin(), raisers.end(), stage) == raisers.end())
+                    problem(kStagePrefix + raisers.front(), "raises story flag " + std::to_string(flag) +
+                                                                " on arrival, which also shows " + object + " in " + stage);
     }
 
     void checkWeakItemsComeFirst() {
@@ -654,6 +680,8 @@ private:
     std::vector<bool> enemyRecords_;
     std::map<std::string, std::set<std::string>> leadsTo_;    // stage code -> stages its objects lead to
     std::map<int64_t, std::vector<std::string>> itemPlaces_;  // item id -> stages that hold it
+    std::map<int64_t, std::vector<std::string>> arrivalFlags_;  // story flag -> stages that raise it on arrival
+    std::map<int64_t, std::vector<std::pair<std::string, std::string>>> shownBy_;  // story flag -> (stage, object) it shows
     std::map<std::string, std::vector<std::pair<std::string, int64_t>>> weakItems_;  // stage -> (enemy, item it needs)
 };
 
