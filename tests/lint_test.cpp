@@ -191,8 +191,8 @@ TEST_F(LintTest, SpecialEnemiesNameRealItemsFlagsRanksAndCountdownPictures) {
 }
 
 TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
-    // Tower01's boss needs item 26, which only Tower02 beyond it holds; its flame needs item 10,
-    // which lies in Tower01 itself and so is no help on the way in.
+    // Tower01's boss needs item 26 and its hazard item 41, which only Tower02 beyond it holds; its
+    // flame needs item 10, which lies in Tower01 itself and so is no help on the way in.
     const std::string special = R"("enemy_code": 0, "enemy_template": "Dot", "clear_cnt": 0)";
     write(kTower01,
           tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
@@ -202,20 +202,24 @@ TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
                    { "name": "EnemyFlame", "behaviours": [ { "class": "EnemyFire", )" + special +
                     R"(, "weak_item_id": 10 } ] },
                    { "name": "Item", "behaviours": [ { "class": "Item", "item_id": 10 } ] },
+                   { "name": "StageFire", "behaviours": [ { "class": "StageFire", "item_id": 41 } ] },
                    { "name": "StairUp", "template": "Prefabs/Common/StairUp",
                      "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
     write("Prefabs/Stage/Tower/Tower02.json",
           tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
                 R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                   { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 26 } ] })"));
+                   { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 26 } ] },
+                   { "name": "Item", "behaviours": [ { "class": "Item", "item_id": 41 } ] })"));
     LintRun r = lint(world());
     EXPECT_EQ(r.code, 1) << r.out;
     const char* boss = "Prefabs/Stage/Tower/Tower01 (EnemyBoss): needs item 26, which lies only in Tower/Tower02";
     const char* flame = "Prefabs/Stage/Tower/Tower01 (EnemyFlame): needs item 10, which lies only in Tower/Tower01";
     EXPECT_NE(r.out.find(boss), std::string::npos) << r.out;
+    const char* gear = "Prefabs/Stage/Tower/Tower01 (StageFire): needs item 41, which lies only in Tower/Tower02";
     EXPECT_NE(r.out.find(flame), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(gear), std::string::npos) << r.out;
 
-    // A door from the house straight to Tower02 puts the boss's item before him; the flame's stays refused.
+    // A door from the house straight to Tower02 puts the boss's item and the gear first; the flame's stays refused.
     write("Prefabs/Stage/House/House01.json", R"({ "name": "StageA",
         "behaviours": [ { "class": "StageA", "stage_id": 0, "stage_code": "House/House01", "clear_cnt": 1 } ],
         "children": [ { "name": "StairUp", "template": "Prefabs/Common/StairUp",
@@ -224,43 +228,35 @@ TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
                       { "name": "Enemy001", "template": "Prefabs/Enemy/Dot" } ] })");
     r = lint(world());
     EXPECT_EQ(r.out.find(boss), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(gear), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(flame), std::string::npos) << r.out;
 }
 
-// A hazard asks for its gear as a boss asks for its weak item; and a flag that Tower01 raises on
-// entry must not show Tower02's item, which would be handed over without its puzzle.
-TEST_F(LintTest, HazardGearComesFirstAndArrivalFlagsShowOnlyTheirOwnStage) {
+// A flag that Tower01 raises on entry must not show Tower02's item, which would be handed over
+// without its puzzle; its own light may come into view by it.
+TEST_F(LintTest, ArrivalFlagsShowOnlyTheirOwnStage) {
     write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
                           R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                             { "name": "StageFire", "behaviours": [ { "class": "StageFire", "item_id": 41, "flag_on": 64 } ] },
+                             { "name": "StageFire", "behaviours": [ { "class": "StageFire", "flag_on": 64 } ] },
                              { "name": "Light", "behaviours": [ { "class": "Item", "item_id": 55, "flag": 64 } ] },
                              { "name": "StairUp", "template": "Prefabs/Common/StairUp",
                                "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
-    write("Prefabs/Stage/Tower/Tower02.json",
-          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
-                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                   { "name": "Suit", "behaviours": [ { "class": "Item", "item_id": 41, "flag": 35 } ] },
-                   { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": 64 } ] })"));
+    auto tower02 = [&](int flag) {
+        write("Prefabs/Stage/Tower/Tower02.json",
+              tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
+                    R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                       { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": )" +
+                        std::to_string(flag) + " } ] }"));
+    };
+    tower02(64);
     LintRun r = lint(world());
     EXPECT_EQ(r.code, 1) << r.out;
-    const char* gear = "Prefabs/Stage/Tower/Tower01 (StageFire): needs item 41, which lies only in Tower/Tower02";
-    const char* clash = "Prefabs/Stage/Tower/Tower01: raises story flag 64 on arrival, which also shows Amulet in Tower/Tower02";
-    EXPECT_NE(r.out.find(gear), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(clash), std::string::npos) << r.out;
-    // Its own light may come into view by it.
+    EXPECT_NE(r.out.find("Prefabs/Stage/Tower/Tower01: raises story flag 64 on arrival, which also shows Amulet in Tower/Tower02"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("shows Light"), std::string::npos) << r.out;
 
-    // The amulet on a flag of its own, and the suit on the way in from the house: clean.
-    write("Prefabs/Stage/Tower/Tower02.json",
-          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
-                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                   { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": 70 } ] })"));
-    write("Prefabs/Stage/House/House01.json", R"({ "name": "StageA",
-        "behaviours": [ { "class": "StageA", "stage_id": 0, "stage_code": "House/House01", "clear_cnt": 1 } ],
-        "children": [ { "name": "StairUp", "template": "Prefabs/Common/StairUp",
-                        "set": { "StairUp": { "nextStage": "Tower/Tower01" } } },
-                      { "name": "Suit", "behaviours": [ { "class": "Item", "item_id": 41, "flag": 35 } ] },
-                      { "name": "Enemy001", "template": "Prefabs/Enemy/Dot" } ] })");
+    tower02(70);
     r = lint(world());
     EXPECT_EQ(r.code, 0) << r.out;
 }

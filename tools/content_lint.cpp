@@ -384,7 +384,7 @@ private:
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
                     if (v.is("EnemyBoss") || v.is("EnemyFire")) noteWeakItems(code, n.name, v.get("weak_item_id"));
-                    // A hazard's gear is its weak item: it must be in hand before the burning starts.
+                    // A hazard's gear is its weak item (0 or less: none): it must be in hand before the burning starts.
                     if (v.is("StageFire"))
                         if (const Json* g = v.get("item_id"); g && g->is_number_integer() && g->get<int64_t>() >= 1)
                             noteWeakItems(code, n.name, g);
@@ -442,7 +442,7 @@ private:
         }
     }
 
-    // Each weak item and pendant must be in hand before its enemy is met. Reaching a stage by a
+    // Each weak item, pendant and hazard's gear must be in hand before its stage is met. Reaching a stage by a
     // way that does not pass the enemy's own stage stands in for "before": an item that lies only
     // in that stage or beyond it is refused, even where a chest might open first, so the rule
     // never lets a world through that a player could not finish.
