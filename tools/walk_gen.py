@@ -194,12 +194,17 @@ def fetch(w, build, code, path, item):
     w.move('Door', 'Map/Map01')
 
 
+def mimi_gives(w, flag, path, item):
+    """A visit to Mimi: one talk, the thing it brings into view taken, and out."""
+    w.enter('BuildMimi', 'Map/MimiHouse')
+    w.talk('CharaMimi', flag)
+    w.take(path, item)
+    w.move('Door', 'Map/Map01')
+
+
 def island_errands(w):
     w.comment('---- Mimi tells of the tower and leaves her pickaxe out')
-    w.enter('BuildMimi', 'Map/MimiHouse')
-    w.talk('CharaMimi', 6)
-    w.take('ItemPickaxe', 8)
-    w.move('Door', 'Map/Map01')
+    mimi_gives(w, 6, 'ItemPickaxe', 8)
     w.comment('---- the drunk drinks the beer that Mimi\'s visit brought to the tavern and tells of the ticket')
     w.enter('BuildTavern', 'Map/Tavern')
     w.take('ItemBeer', 49)
@@ -227,10 +232,7 @@ def island_errands(w):
     w.tap('CharaDrunk', 29)
     w.out('expect MainMgr.flag[40] == 1', 'expect MainMgr.flag[23] == 29')
     w.move('Door', 'Map/Map01')
-    w.enter('BuildMimi', 'Map/MimiHouse')
-    w.talk('CharaMimi', 39)
-    w.take('ItemGear46', 46)
-    w.move('Door', 'Map/Map01')
+    mimi_gives(w, 39, 'ItemGear46', 46)
     w.comment('---- the rocket, in the space suit, to the sixth light')
     w.enter('BuildAirplain', 'Map/Airport')
     w.move('DoorRocket', 'Map/Space')
