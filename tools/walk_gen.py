@@ -79,9 +79,10 @@ class Walk:
 
     def fight(self, code):
         foes = self.foes(code)
-        # A bomb is left alone (it counts for nothing and takes the room with it); a rare enemy
-        # is a reward, never the way on.
-        foes = [f for f in foes if not f[0].startswith(('EnemyBomb', 'EnemyRare'))]
+        # A rare enemy is a reward, never the way on. A bomb counts for nothing; with the round
+        # crystal from the crypt in hand it is an ordinary purse, fought last.
+        foes = [f for f in foes if not f[0].startswith(('EnemyBomb', 'EnemyRare'))] + \
+               [f for f in foes if f[0].startswith('EnemyBomb')]
         if any('EnemyJigenbakudan' in f[2] for f in foes):
             # The time bomb counts every exchange: the weakest foe alone clears the stage.
             fighters = [f for f in foes if f[0].startswith('Enemy0')]
@@ -93,7 +94,7 @@ class Walk:
                 self.comment(f'{name} is tapped, not held')
                 self.tap(name, BLOCK_TAPS)
                 self.out('ticks 30')
-            elif name.startswith(('EnemyBoss', 'EnemyFlame')):
+            elif name.startswith(('EnemyBoss', 'EnemyFlame', 'EnemyBomb')):
                 self.out(f'hold {S}{name}', f'seconds {HOLD_BOSS}', 'release', 'ticks 30', f'expect missing {S}{name}')
             else:
                 self.out(f'hold {S}{name}', f'seconds {HOLD}', 'release', 'ticks 30')
@@ -258,6 +259,12 @@ def second_island(w, skip_vases=()):
         w.enter('Build' + a, f'{a}/{a}01')
         w.area(f'{a}/{a}01', skip_vases)
         w.expect_stage('Map/Map02')
+    w.comment('---- the southern island\'s own places: a sign to read, foes to spar with')
+    for b in ('Inn', 'Market', 'Lookout', 'Shrine', 'Ruins', 'Garden', 'Pier'):
+        w.enter('Build' + b, 'Map/' + b)
+        w.tap('CharaSign')
+        w.fight('Map/' + b)
+        w.move('Door', 'Map/Map02')
     w.comment('---- back by air to the island and its rainbow')
     w.move('DoorAirport', 'Map/Airport')
     w.move('Door', 'Map/Map01')
