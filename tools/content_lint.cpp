@@ -4,8 +4,8 @@
 // enemy must have a complete record in the enemy table and a panel copy; every chest and item
 // in a stage must hold an item of the catalogue; every picture and template named anywhere
 // must exist; each cat amulet must lie in one place only; the weak items of bosses and the
-// pendants of flames and the gear of hazards must lie on the way to them; a flag raised on
-// entering a stage must show nothing in another. Stages no way leads to from the house
+// pendants of flames and the gear of hazards must lie on the way to them; a flag that a
+// stage's fire or vase raises must show nothing in another stage. Stages no way leads to from the house
 // and items that lie nowhere are told as warnings. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
@@ -159,7 +159,7 @@ public:
             checkStages();
             checkWorld();
             checkWeakItemsComeFirst();
-            checkArrivalFlags();
+            checkOwnFlags();
             for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
@@ -388,9 +388,10 @@ private:
                     if (v.is("StageFire"))
                         if (const Json* g = v.get("item_id"); g && g->is_number_integer() && g->get<int64_t>() >= 1)
                             noteWeakItems(code, n.name, g);
-                    if (v.is("StageFire"))
-                        if (const Json* f = v.get("flag_on"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
-                            arrivalFlags_[f->get<int64_t>()].push_back(code);
+                    // Flags a stage raises by itself: its fire on arrival, its vase when broken.
+                    if (const Json* f = v.is("StageFire") ? v.get("flag_on") : v.is("Vase") ? v.get("flag") : nullptr;
+                        f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                        ownFlags_[f->get<int64_t>()].push_back({code, n.name});
                     if (v.is("Item") || v.is("MagicSquare"))
                         if (const Json* f = v.get("flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
                             shownBy_[f->get<int64_t>()].push_back({code, n.name});
@@ -467,14 +468,16 @@ private:
         return reached;
     }
 
-    // A flag that a stage raises as soon as it is entered may show only that stage's own things:
-    // the same number on another stage's item would hand it over without its puzzle.
-    void checkArrivalFlags() {
-        for (auto& [flag, raisers] : arrivalFlags_)
-            for (auto& [stage, object] : shownBy_[flag])
-                if (std::find(raisers.begin(), raisers.end(), stage) == raisers.end())
-                    problem(kStagePrefix + raisers.front(), "raises story flag " + std::to_string(flag) +
-                                                                " on arrival, which also shows " + object + " in " + stage);
+    // A flag that a stage raises by itself (a fire as soon as it is entered, a vase when it
+    // breaks) may show only that stage's own things: the same number on another stage's item
+    // would hand it over without its puzzle.
+    void checkOwnFlags() {
+        for (auto& [flag, raisers] : ownFlags_)
+            for (auto& [raiser, by] : raisers)
+                for (auto& [stage, object] : shownBy_[flag])
+                    if (stage != raiser)
+                        problem(kStagePrefix + raiser + " (" + by + ")", "raises story flag " + std::to_string(flag) +
+                                                                           ", which also shows " + object + " in " + stage);
     }
 
     void checkWeakItemsComeFirst() {
@@ -680,7 +683,7 @@ private:
     std::vector<bool> enemyRecords_;
     std::map<std::string, std::set<std::string>> leadsTo_;    // stage code -> stages its objects lead to
     std::map<int64_t, std::vector<std::string>> itemPlaces_;  // item id -> stages that hold it
-    std::map<int64_t, std::vector<std::string>> arrivalFlags_;  // story flag -> stages that raise it on arrival
+    std::map<int64_t, std::vector<std::pair<std::string, std::string>>> ownFlags_;  // story flag -> (stage, fire or vase) raising it
     std::map<int64_t, std::vector<std::pair<std::string, std::string>>> shownBy_;  // story flag -> (stage, object) it shows
     std::map<std::string, std::vector<std::pair<std::string, int64_t>>> weakItems_;  // stage -> (enemy, item it needs)
 };
