@@ -27,6 +27,7 @@ class Walk:
         self.enemies = load(os.path.join(content.root, 'PEnemy.json'))
         self.lines = []
         self.code = None
+        self.held = set()  # lying items taken so far: one held before is gone from its place
 
     def out(self, *ls): self.lines.extend(ls)
 
@@ -53,6 +54,7 @@ class Walk:
         """A lying item or a flag chest, taken: it is held once."""
         self.tap(path)
         self.out(f'expect MainMgr.num_item[{item}] == 1')
+        self.held.add(item)
 
     def talk(self, who, flag, times=1, value=1):
         """Talks (or taps an object) until the story flag it sets holds; what it shows comes next frame."""
@@ -77,6 +79,10 @@ class Walk:
             found.append((n['name'], ec, classes))
         return found
 
+    def clear_count(self, code):
+        root = self.c.node('Prefabs/Stage/' + code)
+        return next(num(b['clear_cnt']) for b in root['behaviours'] if b['class'] == 'StageA')
+
     def fight(self, code):
         foes = self.foes(code)
         # A rare enemy is a reward, never the way on. A bomb counts for nothing; with the round
@@ -84,11 +90,10 @@ class Walk:
         foes = [f for f in foes if not f[0].startswith(('EnemyBomb', 'EnemyRare'))] + \
                [f for f in foes if f[0].startswith('EnemyBomb')]
         if any('EnemyJigenbakudan' in f[2] for f in foes):
-            # The time bomb counts every exchange: the weakest foe alone clears the stage.
-            fighters = [f for f in foes if f[0].startswith('Enemy0')]
-            weakest = min(fighters, key=lambda f: num(self.enemies[f[1]]['hp']))
-            self.comment('the time bomb counts every exchange: the weakest foe clears the stage, the rest are left alone')
-            foes = [weakest]
+            # The time bomb counts every exchange: the weakest foes the stage asks for, no more.
+            fighters = sorted((f for f in foes if f[0].startswith('Enemy0')), key=lambda f: num(self.enemies[f[1]]['hp']))
+            self.comment('the time bomb counts every exchange: the weakest foes clear the stage, the rest are left alone')
+            foes = fighters[:self.clear_count(code)]
         for name, _, classes in foes:
             if name.startswith('EnemyBlock'):
                 self.comment(f'{name} is tapped, not held')
@@ -111,8 +116,10 @@ class Walk:
         if 'Vase' in beh and not skip_vase:
             item = next((b['item_id'] for b in beh.get('Item', []) if b['class'] == 'Item'), None)
             self.out(f'tap {S}Vase', 'frames 2')
-            if item is not None:
-                self.out(f'tap {S}Item', f'expect MainMgr.num_item[{item}] == 1')
+            if item in self.held:
+                self.comment(f'item {item}, held already, is not there to take')
+            elif item is not None:
+                self.take('Item', item)
         elif 'Vase' in beh:
             self.comment('the vase is left whole: its amulet stays hidden')
         for name in ('Switch', 'Daiza'):
@@ -152,6 +159,14 @@ def prefix(w, skip_vases=()):
     w.comment('---- Tower/Top: the hatch down to the crypt')
     w.move('Hatch', 'Crypt/Crypt01')
     crypt(w)
+    w.comment('---- back up the cleared tower to its sixth floor and down the hatch to the old keep')
+    code = 'House/House01'
+    while code != 'Tower/Tower06':
+        code = w.stair_of(code)
+        w.move('StairUp', code)
+    w.move('Hatch', 'Keep/Keep01')
+    w.area('Keep/Keep01')
+    w.expect_stage('House/House01')
     w.move('DoorMap', 'Map/Map01')
     for b, first in (('BuildLighthouse', 'Lighthouse/Lighthouse01'), ('BuildGrove', 'Grove/Grove01'),
                      ('BuildCastle', 'Castle/Castle01')):
@@ -166,7 +181,8 @@ def crypt(w):
     w.comment('---- Crypt/Crypt01: the switch wakes the chest with the hammer; the hammer breaks the vase')
     w.fight('Crypt/Crypt01')
     w.out(f'tap {S}Switch', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[44] == 1')
-    w.out(f'tap {S}Vase', 'frames 2', f'tap {S}Item', 'expect MainMgr.num_item[19] == 1')
+    w.out(f'tap {S}Vase', 'frames 2')
+    w.take('Item', 19)
     w.move('StairUp', 'Crypt/Crypt02')
     w.comment('---- Crypt/Crypt02: the triangle opens the jail, the hammer the pillar, the round crystal its hollow')
     w.tap('DaizaTriangle')
