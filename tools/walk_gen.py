@@ -326,10 +326,12 @@ def bad_ending():
     w.comment('---- straight up the rainbow, far too weak for the sky: the first cloud puff is a death')
     w.enter('BuildRainbow', 'Map/Rainbow')
     w.move('Ladder', 'Sky/Sky01')
-    # The fall comes within seconds; home and saved, then the slow fade to black and the ending,
+    # The fall comes within seconds; home and saved, then the slow fade to black and the ending
+    # with the figure of the rank risen so far (the corn boss's, 3),
     # which lasts 42 seconds: 15 seconds of holding end inside it.
     w.out('expect Player.level < 60', f'hold {S}Enemy001', 'seconds 15', 'release', 'expect scene == Endingbad',
           'expect store:stage_code == House/House01', 'expect store:num_item_51 == 1',
+          'expect EndingbadMgr.template_code == FallEnemy003',
           'seconds 43', 'expect scene == Title', 'print stats')
     return w
 
