@@ -42,6 +42,9 @@ void BM_SetStage(benchmark::State& state, const char* code) {
     state.SetLabel(std::to_string(eng.templates().load(std::string("Prefabs/Stage/") + code)->count()) + " objects");
 }
 BENCHMARK_CAPTURE(BM_SetStage, Tower06, "Tower/Tower06")->Unit(benchmark::kMicrosecond);
+// The largest stages of the world: the two island maps with their fifteen buildings each.
+BENCHMARK_CAPTURE(BM_SetStage, Map01, "Map/Map01")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SetStage, Map02, "Map/Map02")->Unit(benchmark::kMicrosecond);
 
 // A steady drawn frame of the stage, headless through SDL's software renderer.
 void BM_DrawStage(benchmark::State& state, const char* code) {

@@ -571,6 +571,17 @@ TEST_F(DriverTest, TapReachesTopmostHitArea) {
     EXPECT_EQ(r.errors, 2) << r.err;
 }
 
+// print stats counts what a player spends: every frame's time, and the presses that reached
+// something (a tap or a hold each); a tap on nothing costs no press.
+TEST_F(DriverTest, PrintStatsTellsGameTimeAndPresses) {
+    Result r = run("scene T\nframes 1\nprint stats\nframetime 0.5\nframes 3\ntap Canvas/Back\nhold Canvas/Front\n"
+                   "release\ntap Canvas/Off\nprint stats\n");
+    EXPECT_NE(r.out.find("game time 0.0 s, 0 taps\n"), std::string::npos) << r.out;
+    // 1/60 + 3 * 0.5 + the tap's two frames of 0.5.
+    EXPECT_NE(r.out.find("game time 2.5 s, 2 taps\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.rfind("game time")), "game time 2.5 s, 2 taps\n0 passed, 0 failed\n") << r.out;
+}
+
 // @Class finds the first active object in scene order carrying the class; [field=value]
 // narrows it as expect == compares; /child goes on from it. Every PATH takes them.
 TEST_F(DriverTest, ClassPathsFindObjectsByTheirBehaviour) {

@@ -232,6 +232,42 @@ TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
     EXPECT_NE(r.out.find(flame), std::string::npos) << r.out;
 }
 
+// A flag that Tower01 raises by itself (its fire on entry, its vase) must not show Tower02's item,
+// which would be handed over without its puzzle, even where Tower02 has a vase of that flag too;
+// its own light may come into view by it.
+TEST_F(LintTest, FlagsAStageRaisesShowOnlyItsOwnThings) {
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                             { "name": "StageFire", "behaviours": [ { "class": "StageFire", "flag_on": 64 } ] },
+                             { "name": "Light", "behaviours": [ { "class": "Item", "item_id": 55, "flag": 64 } ] },
+                             { "name": "Vase", "behaviours": [ { "class": "Vase", "flag": 65 } ] },
+                             { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                               "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
+    auto tower02 = [&](int flag) {
+        write("Prefabs/Stage/Tower/Tower02.json",
+              tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
+                    R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                       { "name": "Vase", "behaviours": [ { "class": "Vase", "flag": )" + std::to_string(flag) + R"( } ] },
+                       { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": )" +
+                        std::to_string(flag) + " } ] }"));
+    };
+    for (int flag : {64, 65}) {
+        tower02(flag);
+        LintRun r = lint(world());
+        EXPECT_EQ(r.code, 1) << r.out;
+        const std::string raiser = flag == 64 ? "StageFire" : "Vase";
+        EXPECT_NE(r.out.find("Prefabs/Stage/Tower/Tower01 (" + raiser + "): raises story flag " + std::to_string(flag) +
+                             ", which also shows Amulet in Tower/Tower02"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("Tower01 (StageFire): raises story flag 64, which also shows Light"), std::string::npos) << r.out;
+    }
+
+    tower02(70);
+    LintRun r = lint(world());
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
 TEST_F(LintTest, TheWorldIsWalkedFromTheHouseAndEachAmuletLiesOnce) {
     // Tower02 has no way in; the amulet 70 lies in both towers; only items 5 and 70 lie anywhere.
     auto amulet = [](int id) {

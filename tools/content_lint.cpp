@@ -4,7 +4,8 @@
 // enemy must have a complete record in the enemy table and a panel copy; every chest and item
 // in a stage must hold an item of the catalogue; every picture and template named anywhere
 // must exist; each cat amulet must lie in one place only; the weak items of bosses and the
-// pendants of flames, and the gear that a burning stage asks for, must lie on the way to them. Stages no way leads to from the house
+// pendants of flames and the gear of hazards must lie on the way to them; a flag that a
+// stage's fire or vase raises must show nothing in another stage. Stages no way leads to from the house
 // and items that lie nowhere are told as warnings. Prints each problem on a line of its own and exits 1 when
 // there is any, 0 when the content is clean.
 #include <algorithm>
@@ -158,6 +159,7 @@ public:
             checkStages();
             checkWorld();
             checkWeakItemsComeFirst();
+            checkOwnFlags();
             for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
@@ -382,7 +384,20 @@ private:
                     if (const Json* c = v.get("clear_cnt"); c && c->is_number_integer() && c->get<int64_t>() > 0)
                         available += c->get<int64_t>();
                     if (v.is("EnemyBoss") || v.is("EnemyFire")) noteWeakItems(code, n.name, v.get("weak_item_id"));
-                    if (v.is("StageFire")) noteWeakItems(code, n.name, v.get("item_id"));  // its gear, likewise
+                    // A hazard's gear is its weak item (0 or less: none): it must be in hand before the burning starts.
+                    if (v.is("StageFire"))
+                        if (const Json* g = v.get("item_id"); g && g->is_number_integer() && g->get<int64_t>() >= 1)
+                            noteWeakItems(code, n.name, g);
+                    // Flags a stage raises by itself: its fire on arrival, its vase when broken.
+                    if (const Json* f = v.is("StageFire") ? v.get("flag_on") : v.is("Vase") ? v.get("flag") : nullptr;
+                        f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                        ownFlags_[f->get<int64_t>()].push_back({code, n.name});
+                    if (v.is("Item") || v.is("MagicSquare"))
+                        if (const Json* f = v.get("flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                            shownBy_[f->get<int64_t>()].push_back({code, n.name});
+                    if (v.is("Treasure"))
+                        if (const Json* f = v.get("treasure_flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                            shownBy_[f->get<int64_t>()].push_back({code, n.name});
                 }
                 for (auto& c : n.children) count(c, false);
             };
@@ -406,8 +421,9 @@ private:
 
     // The world as a player meets it: every stage can be walked to from the house, every item
     // of the catalogue lies somewhere, and each cat amulet lies in one place only (the second
-    // true ending counts them exactly once each). Stages that only the map's buildings will lead
-    // to are still unreachable while those buildings are missing, so that is told as a warning.
+    // true ending counts them exactly once each). A stage without a way in and an item that lies
+    // nowhere are told as warnings, so that a part of a world can be checked on its own; the
+    // game's own content is held to having none.
     void checkWorld() {
         const std::set<std::string> reached = reachableAvoiding("");
         for (auto& code : stageCodes_)
@@ -450,6 +466,18 @@ private:
                 if (next != avoid && stageCodes_.count(next) && reached.insert(next).second) todo.push_back(next);
         }
         return reached;
+    }
+
+    // A flag that a stage raises by itself (a fire as soon as it is entered, a vase when it
+    // breaks) may show only that stage's own things: the same number on another stage's item
+    // would hand it over without its puzzle.
+    void checkOwnFlags() {
+        for (auto& [flag, raisers] : ownFlags_)
+            for (auto& [raiser, by] : raisers)
+                for (auto& [stage, object] : shownBy_[flag])
+                    if (stage != raiser)
+                        problem(kStagePrefix + raiser + " (" + by + ")", "raises story flag " + std::to_string(flag) +
+                                                                           ", which also shows " + object + " in " + stage);
     }
 
     void checkWeakItemsComeFirst() {
@@ -655,6 +683,8 @@ private:
     std::vector<bool> enemyRecords_;
     std::map<std::string, std::set<std::string>> leadsTo_;    // stage code -> stages its objects lead to
     std::map<int64_t, std::vector<std::string>> itemPlaces_;  // item id -> stages that hold it
+    std::map<int64_t, std::vector<std::pair<std::string, std::string>>> ownFlags_;  // story flag -> (stage, fire or vase) raising it
+    std::map<int64_t, std::vector<std::pair<std::string, std::string>>> shownBy_;  // story flag -> (stage, object) it shows
     std::map<std::string, std::vector<std::pair<std::string, int64_t>>> weakItems_;  // stage -> (enemy, item it needs)
 };
 

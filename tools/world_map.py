@@ -79,12 +79,14 @@ def stage_info(content, code):
     return info
 
 def order_from_house(stages):
+    # Depth first, stairs before doors and buildings in the order the stage lists them: an area
+    # is climbed to its end before the map's next building, as a player goes.
     seen, order, todo = set(), [], ['House/House01']
     while todo:
-        s = todo.pop(0)
+        s = todo.pop()
         if s in seen or s not in stages: continue
         seen.add(s); order.append(s)
-        todo += stages[s]['stairs'] + stages[s]['doors']
+        todo += reversed(stages[s]['stairs'] + stages[s]['doors'])
     return order + sorted(set(stages) - seen)
 
 PALETTE = ['#e8c170', '#8fb3d9', '#b5a1d6', '#9ccc8a', '#d9a06b', '#c9c2b0', '#70a9c9', '#b07a6a',

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -131,6 +132,8 @@ int Driver::runFile(const std::string& path, const std::string& screenshot) {
 int Driver::runText(const std::string& text, const std::string& where, const std::string& screenshot) {
     passed_ = failed_ = errors_ = 0;
     line_ = 0;
+    gameTime_ = 0;
+    presses_ = 0;
     where_ = where;
     frameTime_ = 1.0 / 60;
     adLoaded_.clear();
@@ -182,7 +185,10 @@ void Driver::expectResult(bool held, const std::string& failText) {
     std::cout << "FAIL line " << line_ << ": " << failText << std::endl;
 }
 
-void Driver::step() { app_.runFrame(frameTime_); }
+void Driver::step() {
+    app_.runFrame(frameTime_);
+    gameTime_ += frameTime_;
+}
 
 void Driver::runFrames(int64_t n) {
     for (int64_t i = 0; i < n && !stopping(); ++i) step();
@@ -264,6 +270,7 @@ void Driver::cmdTap(const Words& w) {
     float p[2];
     if (w.size() != 2) return usage("tap PATH");
     if (!pressPoint(w[1], w[0], p)) return;
+    ++presses_;
     engine().input().press({p[0], p[1]});
     step();
     engine().input().release();
@@ -274,6 +281,7 @@ void Driver::cmdHold(const Words& w) {
     float p[2];
     if (w.size() != 2) return usage("hold PATH");
     if (!pressPoint(w[1], w[0], p)) return;
+    ++presses_;
     engine().input().press({p[0], p[1]});
 }
 
@@ -359,6 +367,12 @@ void Driver::cmdPrint(const Words& w) {
     RefValue v;
     std::string err;
     if (w.size() != 2) return usage("print REF");
+    if (w[1] == "stats") {
+        char text[96];
+        std::snprintf(text, sizeof text, "game time %.1f s, %lld taps", gameTime_, static_cast<long long>(presses_));
+        std::cout << text << std::endl;
+        return;
+    }
     if (!readRef(engine(), w[1], v, err)) return lineError("print " + w[1] + ": " + err);
     std::cout << w[1] << " = " << v.text << std::endl;
 }

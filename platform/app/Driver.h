@@ -84,6 +84,10 @@ private:
     int line_ = 0;
     std::string where_;
     double frameTime_ = 1.0 / 60;
+    // What a player would have spent: game time run and presses made (taps and holds), since
+    // the start of the script, restarts included.
+    double gameTime_ = 0;
+    int64_t presses_ = 0;
     // The advertising network's state outlives the game's process: replayed after a restart.
     std::string adLoaded_;
 };
