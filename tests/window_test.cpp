@@ -79,8 +79,9 @@ protected:
     }
 
     // Runs the window's loop until the drawable has the size asked for.
+    // The X server answers in its own time, slower on a loaded machine: allow it ten seconds.
     static void settle(eng::App& app, int w, int h) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             EXPECT_TRUE(app.windowFrame());
             int dw = 0, dh = 0;
             SDL_GetWindowSize(app.window(), &dw, &dh);
