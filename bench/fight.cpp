@@ -82,11 +82,15 @@ void heldFrames(benchmark::State& state, int enemies, const char* label) {
     state.SetLabel(label);
 }
 
-void BM_FightFrame(benchmark::State& state) { heldFrames(state, 10, "10 enemies, logic only"); }
+void BM_FightFrame(benchmark::State& state) {
+    heldFrames(state, 10, "10 enemies, logic only");
+}
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 
 // Every holdable enemy asks each frame whether the finger is on it.
-void BM_FightFrame80Held(benchmark::State& state) { heldFrames(state, 80, "80 enemies, a finger held, logic only"); }
+void BM_FightFrame80Held(benchmark::State& state) {
+    heldFrames(state, 80, "80 enemies, a finger held, logic only");
+}
 BENCHMARK(BM_FightFrame80Held)->Unit(benchmark::kMicrosecond);
 
 void BM_FightFrameDrawn(benchmark::State& state) {

@@ -41,7 +41,12 @@ void BM_Idle(benchmark::State& state) {
 
 constexpr int64_t kMinute = 60, kDay = 86400, kTenYears = 10LL * 365 * 86400;
 
-BENCHMARK(BM_Idle<false>)->Name("BM_IdleCatchUp")->Arg(kMinute)->Arg(kDay)->Arg(kTenYears)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Idle<false>)
+    ->Name("BM_IdleCatchUp")
+    ->Arg(kMinute)
+    ->Arg(kDay)
+    ->Arg(kTenYears)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Idle<true>)->Name("BM_IdleStepwise")->Arg(kMinute)->Arg(kDay)->Unit(benchmark::kMicrosecond);
 // Ten years one step at a time take seconds: a single run says enough.
 BENCHMARK(BM_Idle<true>)->Name("BM_IdleStepwise")->Arg(kTenYears)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
+#include "../tests/support/FakeAds.h"
 #include "platform/ads/Ads.h"
 #include "platform/content/Resources.h"
 #include "platform/device/Dialogs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/View.h"
 #include "platform/scene/World.h"
-#include "../tests/support/FakeAds.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ std::string ringPicture(const char* edge, const char* core) {
         }
         rows += std::string(y ? "," : "") + "\"" + row + "\"";
     }
-    return std::string(R"({"ppu": 16, "palette": {"e": ")") + edge + R"(", "c": ")" + core + R"("}, "rows": [)" + rows + "]}";
+    return std::string(R"({"ppu": 16, "palette": {"e": ")") + edge + R"(", "c": ")" + core + R"("}, "rows": [)" + rows +
+           "]}";
 }
 
 // A prefix and a number. Built by appending: GCC 12 reports a false -Wrestrict overlap for
@@ -57,8 +58,11 @@ public:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string tmpl = "/tmp/tt-bench-render-XXXXXX";
         if (mkdtemp(tmpl.data())) dir_ = tmpl;
-        const char* colours[][2] = {{"#1b1b2f", "#e43f5a"}, {"#162447", "#f9d342"}, {"#1f4068", "#9bdeac"},
-                                    {"#3a0ca3", "#4cc9f0"}, {"#6a040f", "#ffba08"}};
+        const char* colours[][2] = {{"#1b1b2f", "#e43f5a"},
+                                    {"#162447", "#f9d342"},
+                                    {"#1f4068", "#9bdeac"},
+                                    {"#3a0ca3", "#4cc9f0"},
+                                    {"#6a040f", "#ffba08"}};
         fs::create_directories(dir_ / "Sprites");
         for (int i = 0; i < 5; ++i)
             std::ofstream(dir_ / "Sprites" / (numbered("P", i) + ".json")) << ringPicture(colours[i][0], colours[i][1]);
@@ -81,8 +85,8 @@ public:
         }
         eng::Object* canvas = world.create("Canvas");
         canvas->setCanvasRoot(true);
-        const char* texts[] = {"HP 120/120", "GOLD 4520", "勇者のレベルが上がった", "STAGE 3-2", "攻撃力 +12",
-                               "Tap to attack", "EXP 88%", "宝箱を手に入れた"};
+        const char* texts[] = {"HP 120/120",    "GOLD 4520", "勇者のレベルが上がった", "STAGE 3-2", "攻撃力 +12",
+                               "Tap to attack", "EXP 88%",   "宝箱を手に入れた"};
         for (int i = 0; i < 40; ++i) {
             eng::Object* l = world.create(numbered("L", i), canvas);
             l->position = {-160.0f + (i % 2) * 170, 300.0f - i * 15, 0};
@@ -145,7 +149,8 @@ BENCHMARK(BM_FrameChangingNumbers)->Unit(benchmark::kMillisecond);
 void BM_FrameWithOverlays(benchmark::State& state) {
     Scene s;
     s.ads.banner = true;
-    s.dialogs.showTwoButton(eng::Owner::engine(), "", "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
+    s.dialogs.showTwoButton(eng::Owner::engine(), "",
+                            "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
                             [](bool) {});
     s.frame();
     for (auto _ : state) s.frame();

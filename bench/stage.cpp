@@ -3,9 +3,9 @@
 // that stage.
 #include <benchmark/benchmark.h>
 
+#include "../tests/support/TempDir.h"
 #include "game/world/Stage.h"
 #include "platform/app/App.h"
-#include "../tests/support/TempDir.h"
 
 namespace {
 

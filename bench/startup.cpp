@@ -35,7 +35,8 @@ void firstFrame(benchmark::State& state, bool headless, bool cache = true) {
         eng::AppOptions o = startOptions(dir, headless);
         if (!cache) o.engine.cacheDir = "none";
         auto app = std::make_unique<eng::App>(o);
-        if (!app->engine().loadSceneNow(app->options().engine.game.firstScene)) return state.SkipWithError("no first scene");
+        if (!app->engine().loadSceneNow(app->options().engine.game.firstScene))
+            return state.SkipWithError("no first scene");
         app->runFrame(1.0 / 60);
         app->draw();
         state.PauseTiming();
@@ -44,11 +45,15 @@ void firstFrame(benchmark::State& state, bool headless, bool cache = true) {
     }
 }
 
-void BM_FirstFrameHeadless(benchmark::State& state) { firstFrame(state, true); }
+void BM_FirstFrameHeadless(benchmark::State& state) {
+    firstFrame(state, true);
+}
 BENCHMARK(BM_FirstFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Every sound rendered at start, as on the very first start.
-void BM_FirstFrameHeadlessNoCache(benchmark::State& state) { firstFrame(state, true, false); }
+void BM_FirstFrameHeadlessNoCache(benchmark::State& state) {
+    firstFrame(state, true, false);
+}
 BENCHMARK(BM_FirstFrameHeadlessNoCache)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Needs an X server (a real display, or Xvfb); without one there is nothing to measure.
@@ -88,8 +93,8 @@ void BM_ScriptRunProcess(benchmark::State& state) {
     std::string script = (dir.path() / "run.tt").string(), store = (dir.path() / "s.db").string();
     std::string cache = (dir.path() / "cache").string();
     for (auto _ : state) {
-        const char* argv[] = {TT_TAPTOWER_EXE, "--script", script.c_str(), "--store", store.c_str(),
-                              "--cache", cache.c_str(), "--seed", "1", nullptr};
+        const char* argv[] = {TT_TAPTOWER_EXE, "--script",    script.c_str(), "--store", store.c_str(),
+                              "--cache",       cache.c_str(), "--seed",       "1",       nullptr};
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);

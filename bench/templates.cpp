@@ -1,8 +1,8 @@
 // Copying a cached 40-object template into the scene.
 #include <benchmark/benchmark.h>
 
-#include "platform/app/Engine.h"
 #include "../tests/support/TempDir.h"
+#include "platform/app/Engine.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ void BM_CopyTemplate40(benchmark::State& state) {
                     R"(", "pos": [1, 2, 0], "sprite": {"image": "Sprites/X", "order": 3}, "hit": {"w": 1, "h": 1},
                        "behaviours": [{"class": "Ticker", "hp": 5, "gold": 7, "name": "slime"}]})";
     }
-    dir.write("content/Prefabs/Big.json", R"({"name": "Big", "behaviours": [{"class": "Ticker"}], "children": [)" +
-                                              children + "]}");
+    dir.write("content/Prefabs/Big.json",
+              R"({"name": "Big", "behaviours": [{"class": "Ticker"}], "children": [)" + children + "]}");
     eng::Engine engine(dir.engineOptions());
     if (!engine.templates().load("Prefabs/Big")) state.SkipWithError("template did not load");
     for (auto _ : state) {

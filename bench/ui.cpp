@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/support/TempDir.h"
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
 #include "game/ui/BtnMShopBuy.h"
 #include "platform/app/App.h"
-#include "../tests/support/TempDir.h"
 
 namespace {
 

@@ -21,10 +21,12 @@ eng::GameInfo info() {
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
     g.developerScene = "Main";
     g.developerLayout = "Prefabs/Developer";
-    g.keysHelpEnglish = "Escape  back (the phone's back key): leaves a menu or a dialog\n"
-                        "Space   reloads the current stage\n";
-    g.keysHelpJapanese = "Escape  戻る（スマートフォンの戻るキー）: メニューやダイアログを閉じる\n"
-                         "Space   今のステージを読み込み直す\n";
+    g.keysHelpEnglish =
+        "Escape  back (the phone's back key): leaves a menu or a dialog\n"
+        "Space   reloads the current stage\n";
+    g.keysHelpJapanese =
+        "Escape  戻る（スマートフォンの戻るキー）: メニューやダイアログを閉じる\n"
+        "Space   今のステージを読み込み直す\n";
     return g;
 }
 

@@ -19,7 +19,9 @@ struct RewardUser {
     void request() {
         eng::RewardedEvents ev;
         int mine = nextTag++;
-        auto note = [this, mine](const char* what) { return [this, mine, what] { log += what + std::to_string(mine) + ","; }; };
+        auto note = [this, mine](const char* what) {
+            return [this, mine, what] { log += what + std::to_string(mine) + ","; };
+        };
         ev.loaded = note("loaded");
         ev.opening = note("opening");
         ev.failedToShow = note("failed");

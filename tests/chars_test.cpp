@@ -41,27 +41,54 @@ const char* kGreet = "I am Mimi.";
 const char* kGreetJ = "どうもこんにちは。アッキーーーーニャですニャ。";
 
 const std::vector<Offer> kOffers = {
-    {{}, {}, 6, "Tower appeared to the west of this house.",
+    {{},
+     {},
+     6,
+     "Tower appeared to the west of this house.",
      "この家の西に急に塔が出来たの。そこにあなたが探している猫がいるかもしれないのニャ"},
     {{6}, {}, -1, kGreet, kGreetJ},
-    {{6, 8}, {}, 35, "Water suit? I have. It will be presented to you because it does not already used.",
+    {{6, 8},
+     {},
+     35,
+     "Water suit? I have. It will be presented to you because it does not already used.",
      "ウォータースーツ？持っているよ。もう使わないからあげるのニャ"},
     // Only the first offer that stands is made, until its gear is held.
-    {{6, 8, 11}, {}, 35, "Water suit? I have. It will be presented to you because it does not already used.",
+    {{6, 8, 11},
+     {},
+     35,
+     "Water suit? I have. It will be presented to you because it does not already used.",
      "ウォータースーツ？持っているよ。もう使わないからあげるのニャ"},
-    {{6, 8, 11}, {41}, 36, "Iron shoes? I have. It will be presented to you because it does not already used.",
+    {{6, 8, 11},
+     {41},
+     36,
+     "Iron shoes? I have. It will be presented to you because it does not already used.",
      "鉄のくつ？持っているよ。もう使わないからあげるのニャ"},
-    {{6, 18}, {}, 37, "Heat pad? I have. It will be presented to you because it does not already used.",
+    {{6, 18},
+     {},
+     37,
+     "Heat pad? I have. It will be presented to you because it does not already used.",
      "カイロ？持っているよ。もう使わないからあげるのニャ"},
-    {{6, 20}, {}, 38, "Oxygen cylinder? I have. It will be presented to you because it does not already used.",
+    {{6, 20},
+     {},
+     38,
+     "Oxygen cylinder? I have. It will be presented to you because it does not already used.",
      "ボンベ？持っているよ。もう使わないからあげるのニャ"},
-    {{6, 40}, {}, 39, "Space suit? I have. It will be presented to you because it does not already used.",
+    {{6, 40},
+     {},
+     39,
+     "Space suit? I have. It will be presented to you because it does not already used.",
      "宇宙服？持っているよ。もう使わないからあげるのニャ"},
-    {{6, 26}, {}, 27, "Rubber boots does not have. I'm sure there is in the water.",
+    {{6, 26},
+     {},
+     27,
+     "Rubber boots does not have. I'm sure there is in the water.",
      "ゴム製長靴？そんなダサいものもっていないわよ。みずのなかにあるカステラのとうにでもいけば落ちてるんじゃない？"},
     {{6, 8, 11, 18, 20, 40, 26}, {41, 42, 43, 45, 46, 47}, -1, kGreet, kGreetJ},
     // The tower comes first, whatever else has been seen.
-    {{8}, {}, 6, "Tower appeared to the west of this house.",
+    {{8},
+     {},
+     6,
+     "Tower appeared to the west of this house.",
      "この家の西に急に塔が出来たの。そこにあなたが探している猫がいるかもしれないのニャ"},
 };
 
@@ -92,7 +119,8 @@ TEST_F(CharsTest, MimisPanelCopyAndAPauseTakeNoTap) {
     run("set MainMgr.isActive 0\ntap Stage/StageA/CharaMimi\nexpect MainMgr.flag[6] == 0\nset MainMgr.isActive 1\n");
     EXPECT_EQ(said(), kGreet);
     // Her first tale brings the pickaxe into view.
-    run("tap Stage/StageA/CharaMimi\nexpect MainMgr.flag[6] == 1\nframes 1\nexpect pos:Stage/StageA/ItemPickaxe.y == 2.4\n");
+    run("tap Stage/StageA/CharaMimi\nexpect MainMgr.flag[6] == 1\nframes 1\nexpect pos:Stage/StageA/ItemPickaxe.y == "
+        "2.4\n");
 }
 
 TEST_F(CharsTest, MimisOtherSelfMakesTheRainbowOnlyFromSevenSingleLights) {
@@ -110,7 +138,8 @@ TEST_F(CharsTest, MimisOtherSelfMakesTheRainbowOnlyFromSevenSingleLights) {
         if (c.rainbow) hub()->num_item[62] = 1;
         run("tap Stage/StageA/CharaMimi2\n");
         EXPECT_EQ(hub()->flag[51], c.makes ? 1 : 0);
-        EXPECT_EQ(said(), c.makes ? "７つの光から虹を作ってあげる death ニャ" : "どうもこんにちは。裏アッキーーーーニャ death ニャ");
+        EXPECT_EQ(said(), c.makes ? "７つの光から虹を作ってあげる death ニャ"
+                                  : "どうもこんにちは。裏アッキーーーーニャ death ニャ");
     }
     // The rainbow it makes lies in the cave from then on.
     reset({51}, lights);
@@ -122,10 +151,20 @@ const char* kDrunk = "I am a person is bad drunk.";
 TEST_F(CharsTest, TheBeerDialogueWalksOneStepPerTapAndTellsOfTheTower) {
     open("Map/Tavern", 22);
     reset({}, {49});
-    const std::vector<std::string> lines = {"Ah! Beer is it! Please give me!", "glub-glub", "glub-glub", "glub-glub",
-                                            ".....glub-glub", ".....", ".....", "I was drunk.",
+    const std::vector<std::string> lines = {"Ah! Beer is it! Please give me!",
+                                            "glub-glub",
+                                            "glub-glub",
+                                            "glub-glub",
+                                            ".....glub-glub",
+                                            ".....",
+                                            ".....",
+                                            "I was drunk.",
                                             "There is a tower on the east side of this island.",
-                                            "However there is scary.", "zzzzz", "zzzzz", "zzzzz", "Oh, good morning."};
+                                            "However there is scary.",
+                                            "zzzzz",
+                                            "zzzzz",
+                                            "zzzzz",
+                                            "Oh, good morning."};
     for (size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
         run("tap Stage/StageA/CharaDrunk\n");

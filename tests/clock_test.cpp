@@ -22,12 +22,9 @@ TEST(WallClock, KeepsTickFractionsAndStopsAtItsEnd) {
         double seconds;
         int64_t want;
     } cases[] = {
-        {"a second and a half", 5, 1.5, 15000005},
-        {"ten ticks from the end", kMax - 5, 1e-6, kMax},
-        {"a step no tick count holds", 0, 1e300, kMax},
-        {"forever", -7, inf, kMax},
-        {"at the end already", kMax, 1.0, kMax},
-        {"backwards", 5, -1.0, 5},
+        {"a second and a half", 5, 1.5, 15000005},      {"ten ticks from the end", kMax - 5, 1e-6, kMax},
+        {"a step no tick count holds", 0, 1e300, kMax}, {"forever", -7, inf, kMax},
+        {"at the end already", kMax, 1.0, kMax},        {"backwards", 5, -1.0, 5},
         {"not a number", 5, std::nan(""), 5},
     };
     for (const auto& k : cases) {

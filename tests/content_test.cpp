@@ -76,7 +76,7 @@ TEST(JsonText, ValuesKnowTheLineTheyStandOn) {
     EXPECT_EQ(lines.of(j["list"], size_t(0)), 4);
     EXPECT_EQ(lines.of(j["list"][0], "x"), 4);
     EXPECT_EQ(lines.of(j["list"], size_t(1)), 5);  // a number read one byte past its end
-    EXPECT_EQ(lines.of(j, "b"), 8);                 // the value's line, not the key's
+    EXPECT_EQ(lines.of(j, "b"), 8);                // the value's line, not the key's
     EXPECT_EQ(lines.of(j, "nothing"), 0);
 }
 

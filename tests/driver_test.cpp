@@ -1,7 +1,7 @@
 #include "platform/app/Driver.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -81,7 +81,8 @@ public:
     int answer = 0;
     static void describe(eng::Describe<DrvAsk>& d) { d.field("answer", &DrvAsk::answer); }
     void onTap() override {
-        eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?", [this](bool yes) { answer = yes ? 1 : 2; });
+        eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?",
+                                              [this](bool yes) { answer = yes ? 1 : 2; });
     }
 };
 TT_BEHAVIOUR(DrvAsk);
@@ -100,7 +101,9 @@ public:
     std::string events;
     bool want = false;
     int handle = 0;
-    static void describe(eng::Describe<DrvAdUser>& d) { d.field("events", &DrvAdUser::events).field("want", &DrvAdUser::want); }
+    static void describe(eng::Describe<DrvAdUser>& d) {
+        d.field("events", &DrvAdUser::events).field("want", &DrvAdUser::want);
+    }
     void start() override { request(); }
     void update() override {
         if (!want) return;
@@ -255,7 +258,7 @@ TEST(ScriptCompare, NumbersAsNumbersElseText) {
         const char *lhs, *op, *rhs;
         bool want;
     } cases[] = {
-        {"4", "<", "10", true},  // as text "4" > "10"
+        {"4", "<", "10", true},                                // as text "4" > "10"
         {"9007199254740993", "!=", "9007199254740992", true},  // equal as doubles
         {"9223372036854775807", "==", "9223372036854775807", true},
         {"-9223372036854775808", "<", "9223372036854775807", true},
@@ -329,11 +332,13 @@ TEST_F(DriverTest, EveryRefFormReads) {
     EXPECT_EQ(r.code, 0);
 
     // Refs that name nothing are line errors for print and failures for expect.
-    r = run("print Nope.x\nprint DrvProbe.nofield\nprint DrvProbe.list[3]\nprint Root/Nope:DrvProbe.count\n"
+    r =
+        run("print Nope.x\nprint DrvProbe.nofield\nprint DrvProbe.list[3]\nprint Root/Nope:DrvProbe.count\n"
             "print label:Nowhere\nprint label:Root\nprint pos:Root/Sub.Dot.w\nexpect DrvButton.taps == 0\n");
     EXPECT_EQ(r.errors, 7) << r.err;
     EXPECT_NE(r.err.find("t.tt:1: print Nope.x: no behaviour class Nope"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("t.tt:3: print DrvProbe.list[3]: DrvProbe.list has 3 entries, no [3]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("t.tt:3: print DrvProbe.list[3]: DrvProbe.list has 3 entries, no [3]"), std::string::npos)
+        << r.err;
     EXPECT_EQ(r.passed, 1);
     EXPECT_EQ(r.code, 1);
 }
@@ -395,7 +400,9 @@ expect store:absent == ""
     EXPECT_EQ(app_->engine().store().getInt("k", 0), 42);
 
     // Values that do not fit, and forms that cannot be written.
-    r = run("scene T\nset DrvProbe.count many\nset DrvProbe.flag 2\nset scene T\nset DrvProbe.list[5] 1\nset DrvProbe.count\n"
+    r =
+        run("scene T\nset DrvProbe.count many\nset DrvProbe.flag 2\nset scene T\nset DrvProbe.list[5] 1\nset "
+            "DrvProbe.count\n"
             "set DrvProbe.count 99999999999\nset DrvProbe.list[0] 2147483648\nset DrvProbe.speed 1e39\n"
             "set DrvProbe.list \"[[[[1]]]]\"\nset DrvProbe.list \"[1e400]\"\nset alpha:Root/Sub.Dot 1e39\n"
             "set visible:Canvas/Title 1\nset Root:sprite.image x\nset DrvProbe.count \" 5\"\n"
@@ -415,8 +422,9 @@ expect store:absent == ""
 }
 
 TEST_F(DriverTest, FailedExpectMessageAndExitCodes) {
-    Result r = run("scene T\n# comment\nexpect DrvProbe.count == 5\nexpect label:Canvas/Title != Hello\n"
-                   "expect DrvProbe.name == \"\"\nexpect Nope.x == 1\nexpect DrvProbe.count == 4\n");
+    Result r =
+        run("scene T\n# comment\nexpect DrvProbe.count == 5\nexpect label:Canvas/Title != Hello\n"
+            "expect DrvProbe.name == \"\"\nexpect Nope.x == 1\nexpect DrvProbe.count == 4\n");
     EXPECT_EQ(r.out,
               "FAIL line 3: DrvProbe.count is 4, expected == 5\n"
               "FAIL line 4: label:Canvas/Title is Hello, expected != Hello\n"
@@ -461,7 +469,8 @@ TEST_F(DriverTest, FramesTicksSecondsAndClock) {
     EXPECT_EQ(probe->updates, updates + 30);
 
     // The frame right after `clock =T` reads T; +S is exact in ticks, however large.
-    r = run("clock =6000000000000000001\nframes 1\nexpect DrvProbe.wallSeen == 6000000000000000001\n"
+    r =
+        run("clock =6000000000000000001\nframes 1\nexpect DrvProbe.wallSeen == 6000000000000000001\n"
             "clock =1000\nclock +2.5\nframes 1\nexpect DrvProbe.wallSeen == 25001000\n"
             "clock =0\nclock +31536000000\nframes 1\nexpect DrvProbe.wallSeen == 315360000000000000\n"
             "clock 5\nframetime 0\n");
@@ -478,8 +487,8 @@ TEST_F(DriverTest, SecondsRunEnoughFramesToCoverTheirTime) {
         const char* seconds;
         int frames;
     } cases[] = {
-        {"", "0.5", 30},     {"", "0.05", 3},        {"", "0.051", 4},  {"", "0.001", 1},
-        {"0.1", "0.25", 3},  {"0.1", "0.3", 3},      {"0.1", "1", 10},  {"0.1", "0", 0},
+        {"", "0.5", 30},      {"", "0.05", 3},       {"", "0.051", 4},  {"", "0.001", 1},
+        {"0.1", "0.25", 3},   {"0.1", "0.3", 3},     {"0.1", "1", 10},  {"0.1", "0", 0},
         {"0.02", "0.001", 1}, {"3600", "7200.5", 3}, {"0.3", "0.9", 3},
     };
     for (auto& c : cases) {
@@ -547,11 +556,12 @@ TEST_F(DriverTest, LinesThatWouldNotEndAreRefused) {
 
 TEST_F(DriverTest, TapReachesTopmostHitArea) {
     // Back's centre lies under Front, which is drawn above it: a finger there taps Front.
-    Result r = run("scene T\nframes 1\ntap Canvas/Back\nexpect Canvas/Front:DrvButton.taps == 1\n"
-                   "expect Canvas/Back:DrvButton.taps == 0\nexpect sound se_tap\nexpect sound se_tap 11\n"
-                   "expect sound se_tap 3\nexpect nosound se_other\nexpect nosound se_tap\n"
-                   "sounds clear\nexpect nosound se_tap\n"
-                   "tap Canvas/Off\ntap Canvas/Title\ntap Canvas/Nothing\n");
+    Result r =
+        run("scene T\nframes 1\ntap Canvas/Back\nexpect Canvas/Front:DrvButton.taps == 1\n"
+            "expect Canvas/Back:DrvButton.taps == 0\nexpect sound se_tap\nexpect sound se_tap 11\n"
+            "expect sound se_tap 3\nexpect nosound se_other\nexpect nosound se_tap\n"
+            "sounds clear\nexpect nosound se_tap\n"
+            "tap Canvas/Off\ntap Canvas/Title\ntap Canvas/Nothing\n");
     EXPECT_EQ(r.passed, 6) << r.out;
     EXPECT_EQ(r.failed, 2) << r.out;
     EXPECT_NE(r.out.find("FAIL line 8: sound se_tap on channel 3 was not played (played: se_tap/11), expected sound"),
@@ -562,7 +572,8 @@ TEST_F(DriverTest, TapReachesTopmostHitArea) {
     EXPECT_NE(r.err.find("t.tt:13: tap: no active object with a hit area at Canvas/Off"), std::string::npos) << r.err;
 
     // hold presses (a tap) and keeps the pointer down until release.
-    r = run("hold Canvas/Front\nframes 2\nexpect DrvProbe.held == 1\nexpect Canvas/Front:DrvButton.taps == 2\n"
+    r =
+        run("hold Canvas/Front\nframes 2\nexpect DrvProbe.held == 1\nexpect Canvas/Front:DrvButton.taps == 2\n"
             "release\nframes 1\nexpect DrvProbe.held == 0\n"
             "key Space down\nframes 1\nexpect DrvProbe.space == 1\nkey Space up\nframes 1\nexpect DrvProbe.space == 0\n"
             "key Escape down\nkey Return up\nkey RightShift down\nkey Shift down\nkey Space sideways\n");
@@ -574,8 +585,9 @@ TEST_F(DriverTest, TapReachesTopmostHitArea) {
 // print stats counts what a player spends: every frame's time, and the presses that reached
 // something (a tap or a hold each); a tap on nothing costs no press.
 TEST_F(DriverTest, PrintStatsTellsGameTimeAndPresses) {
-    Result r = run("scene T\nframes 1\nprint stats\nframetime 0.5\nframes 3\ntap Canvas/Back\nhold Canvas/Front\n"
-                   "release\ntap Canvas/Off\nprint stats\n");
+    Result r =
+        run("scene T\nframes 1\nprint stats\nframetime 0.5\nframes 3\ntap Canvas/Back\nhold Canvas/Front\n"
+            "release\ntap Canvas/Off\nprint stats\n");
     EXPECT_NE(r.out.find("game time 0.0 s, 0 taps\n"), std::string::npos) << r.out;
     // 1/60 + 3 * 0.5 + the tap's two frames of 0.5.
     EXPECT_NE(r.out.find("game time 2.5 s, 2 taps\n"), std::string::npos) << r.out;
@@ -704,7 +716,8 @@ expect exists Root/Hidden
 )");
     EXPECT_EQ(r.passed, 9) << r.out;
     EXPECT_EQ(r.failed, 3) << r.out;
-    EXPECT_NE(r.out.find("FAIL line 7: dialog is \"Leave\\nLeave the tower?\", expected dialog \"stay\""), std::string::npos)
+    EXPECT_NE(r.out.find("FAIL line 7: dialog is \"Leave\\nLeave the tower?\", expected dialog \"stay\""),
+              std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("FAIL line 21: Root/Hidden is missing, expected exists"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("t.tt:17: dialog close: no dialog is open"), std::string::npos) << r.err;

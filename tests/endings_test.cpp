@@ -4,10 +4,10 @@
 
 #include "game/Game.h"
 #include "game/audio/Sound.h"
+#include "game/data/Tool.h"
 #include "game/endings/Endingtrue2Mgr.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/App.h"
-#include "game/data/Tool.h"
 #include "platform/app/Driver.h"
 #include "support/RunScript.h"
 #include "support/TempDir.h"

@@ -9,8 +9,8 @@
 
 namespace {
 
-using testing_support::CombatWorld;
 using game::Enemy;
+using testing_support::CombatWorld;
 
 // ---- the formulas on the worked examples ---------------------------------------------------
 
@@ -138,7 +138,7 @@ TEST_F(FightTest, HoldingAttacksAtOnceThenEveryPeriod) {
     Enemy* e = w.addEnemy("Enemy001", 0);
     w.frames(1);
     p.str = 1;
-    e->def = 0;  // one point a blow
+    e->def = 0;     // one point a blow
     w.item(2) = 2;  // 0.42 seconds
     w.press(e->gameObject());
     std::vector<int> hitFrames;

@@ -128,10 +128,10 @@ TEST_F(FlowsTest, PhonesAskBeforeTheReset) {
         const char* done;
     } cases[] = {
         {eng::Language::English, eng::PlatformKind::Android,
-         "Would you like to reset the game data and start over? (Benefits after all clear will remain)",
-         "I reset it."},
+         "Would you like to reset the game data and start over? (Benefits after all clear will remain)", "I reset it."},
         {eng::Language::Japanese, eng::PlatformKind::IOS,
-         "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", "リセットしました。"},
+         "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
+         "リセットしました。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.done);
@@ -159,11 +159,12 @@ TEST_F(FlowsTest, AResetQuestionGoesWithTheMenuThatAskedIt) {
 
 TEST_F(FlowsTest, AResetDuringTheOfferStartsTheNewGameAlive) {
     open();
-    run(std::string(kDie) + "ticks 117\nexpect exists Continue\ntap MenuBar/MenuBtnSetting\ntap MSetting/Reset\n"
-                            "frames 2\nexpect missing Continue\nexpect MainMgr.isContinue == 0\n"
-                            "expect MainMgr.selectedMenu == main\nexpect missing MSetting\nexpect Player.isDead == 0\n"
-                            "expect Player.hp == 10\nexpect visible:Player == 1\nexpect store:is_deadProcess == 0\n"
-                            "expect MainMgr.isActive == 1\n");
+    run(std::string(kDie) +
+        "ticks 117\nexpect exists Continue\ntap MenuBar/MenuBtnSetting\ntap MSetting/Reset\n"
+        "frames 2\nexpect missing Continue\nexpect MainMgr.isContinue == 0\n"
+        "expect MainMgr.selectedMenu == main\nexpect missing MSetting\nexpect Player.isDead == 0\n"
+        "expect Player.hp == 10\nexpect visible:Player == 1\nexpect store:is_deadProcess == 0\n"
+        "expect MainMgr.isActive == 1\n");
 }
 
 TEST_F(FlowsTest, HiddenButtonWantsAHundredTapsInOneOpening) {
@@ -173,7 +174,9 @@ TEST_F(FlowsTest, HiddenButtonWantsAHundredTapsInOneOpening) {
     run("tap MenuBar/MenuBtnSetting\nsounds clear\n" + taps99);
     EXPECT_EQ(hub().flag[52], 0);
     run("expect nosound se_refresh\nkey Escape down\nframes 1\nkey Escape up\ntap MenuBar/MenuBtnSetting\n"
-        "expect MSetting/Ura:btnMSettingUra.click_cnt == 0\n" + taps99 + "expect MainMgr.flag[52] == 0\n"
+        "expect MSetting/Ura:btnMSettingUra.click_cnt == 0\n" +
+        taps99 +
+        "expect MainMgr.flag[52] == 0\n"
         "tap MSetting/Ura\nexpect MainMgr.flag[52] == 1\nexpect sound se_refresh 14\n"
         // Kept with the next save of the game data.
         "expect store:flag_52 != 1\nsounds clear\ntap MSetting/Ura\nexpect sound se_refresh 14\n"
@@ -186,10 +189,14 @@ TEST_F(FlowsTest, OutsideLinksOpenOnlyWebPages) {
         const char* url;
         bool opened;
     } cases[] = {
-        {"https://taptower.example.org/privacy", true}, {"http://taptower.example.org/p", true},
-        {"javascript:alert(1)", false},                 {"file:///etc/passwd", false},
-        {"ftp://taptower.example.org/p", false},        {"", false},
-        {" https://taptower.example.org/p", false},     {"httpsx://taptower.example.org", false},
+        {"https://taptower.example.org/privacy", true},
+        {"http://taptower.example.org/p", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"ftp://taptower.example.org/p", false},
+        {"", false},
+        {" https://taptower.example.org/p", false},
+        {"httpsx://taptower.example.org", false},
     };
     open();
     run("tap MenuBar/MenuBtnSetting\n");

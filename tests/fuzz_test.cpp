@@ -56,7 +56,9 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 int casesPerKind(int usual) {
     const char* n = std::getenv("TT_FUZZ_CASES");
@@ -65,18 +67,42 @@ int casesPerKind(int usual) {
 
 // ---- damage --------------------------------------------------------------------------------
 
-size_t pick(std::mt19937& rng, size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0; }
+size_t pick(std::mt19937& rng, size_t n) {
+    return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0;
+}
 
 // Values that do not fit, or only just fit, the fields they land in: numbers beyond a double's
 // range, fractions beyond an int's, and integers one past each width.
-const char* const kHostileNumbers[] = {"-1",         "0",          "2147483647", "2147483648",          "-2147483648",
-                                       "-2147483649", "4294967297", "99999999999", "9223372036854775807",
-                                       "-9223372036854775808",      "3.5",        "-0.0",                "1e-40",
-                                       "1e9",         "-7.75",      "1e400",               "-1e400",
-                                       "1e38",        "18446744073709551616",   "1.5e19"};
-const char* const kHostileStrings[] = {"", "../../secret", "/etc/passwd", "Prefabs/Stage/Tower/Tower01",
-                                       "Sprites/Nothing", "Tower/Tower99", "a\\u0000b", "Scenes/Main",
-                                       "\\ud800", "Canvas/Panel/CPHeadLeft/HeadLeftLevel"};
+const char* const kHostileNumbers[] = {"-1",
+                                       "0",
+                                       "2147483647",
+                                       "2147483648",
+                                       "-2147483648",
+                                       "-2147483649",
+                                       "4294967297",
+                                       "99999999999",
+                                       "9223372036854775807",
+                                       "-9223372036854775808",
+                                       "3.5",
+                                       "-0.0",
+                                       "1e-40",
+                                       "1e9",
+                                       "-7.75",
+                                       "1e400",
+                                       "-1e400",
+                                       "1e38",
+                                       "18446744073709551616",
+                                       "1.5e19"};
+const char* const kHostileStrings[] = {"",
+                                       "../../secret",
+                                       "/etc/passwd",
+                                       "Prefabs/Stage/Tower/Tower01",
+                                       "Sprites/Nothing",
+                                       "Tower/Tower99",
+                                       "a\\u0000b",
+                                       "Scenes/Main",
+                                       "\\ud800",
+                                       "Canvas/Panel/CPHeadLeft/HeadLeftLevel"};
 
 // One small change to JSON text; says what it did in *how, exactly enough to repeat it.
 std::string damageText(std::string t, std::mt19937& rng, std::string* how) {
@@ -105,7 +131,8 @@ std::string damageText(std::string t, std::mt19937& rng, std::string* how) {
             note << "cut at " << at;
             t.resize(at);
             break;
-        case 4: case 5: {
+        case 4:
+        case 5: {
             // A number: a run of digits (with its sign and fraction) somewhere after `at`.
             size_t s = t.find_first_of("0123456789", at);
             if (s == std::string::npos) s = t.find_first_of("0123456789");
@@ -124,7 +151,8 @@ std::string damageText(std::string t, std::mt19937& rng, std::string* how) {
             if (s == std::string::npos) break;
             size_t e = t.find('"', s + 1);
             if (e == std::string::npos) break;
-            std::string v = pick(rng, 5) == 0 ? std::string(4000, 'W') : kHostileStrings[pick(rng, std::size(kHostileStrings))];
+            std::string v =
+                pick(rng, 5) == 0 ? std::string(4000, 'W') : kHostileStrings[pick(rng, std::size(kHostileStrings))];
             note << "string at " << s << " := \"" << v.substr(0, 40) << "\"";
             t.replace(s + 1, e - s - 1, v);
             break;
@@ -222,10 +250,19 @@ void launch(Case& c) {
     const fs::path d = c.dir->path();
     writeFile(d / "fuzz.tt", kScript);
     c.before = filesUnder(d);
-    std::vector<std::string> args = {TT_TAPTOWER_EXE, "--script", (d / "fuzz.tt").string(),
-                                     "--content", (d / "content").string(), "--store", (d / "s.db").string(),
-                                     "--seed", "1", "--lang", c.how.size() % 2 ? "ja" : "en",
-                                     "--screenshot", (d / "last.png").string()};
+    std::vector<std::string> args = {TT_TAPTOWER_EXE,
+                                     "--script",
+                                     (d / "fuzz.tt").string(),
+                                     "--content",
+                                     (d / "content").string(),
+                                     "--store",
+                                     (d / "s.db").string(),
+                                     "--seed",
+                                     "1",
+                                     "--lang",
+                                     c.how.size() % 2 ? "ja" : "en",
+                                     "--screenshot",
+                                     (d / "last.png").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -286,7 +323,8 @@ void runAll(std::vector<Case>& cases) {
 
 // n cases, each a fresh copy of the shipped content and a store starting on some stage, then
 // damaged by `damage` (seeded per case).
-std::vector<Case> makeCases(int n, uint32_t seed, const std::function<void(Case&, std::mt19937&, const std::vector<std::string>&)>& damage) {
+std::vector<Case> makeCases(int n, uint32_t seed,
+                            const std::function<void(Case&, std::mt19937&, const std::vector<std::string>&)>& damage) {
     const fs::path shipped = TT_CONTENT_DIR;
     const std::vector<std::string> stages = stageCodes(shipped);
     std::vector<Case> cases(n);
@@ -329,9 +367,8 @@ void damageContent(Case& c, std::mt19937& rng, const std::vector<std::string>& s
 // n cases that each damage a file under one of the content's folders (or one file), as
 // `where` picks it.
 void fuzzContent(int n, uint32_t seed, const std::function<const char*(std::mt19937&)>& where) {
-    auto cases = makeCases(n, seed, [&](Case& c, std::mt19937& rng, auto& stages) {
-        damageContent(c, rng, stages, where(rng));
-    });
+    auto cases = makeCases(
+        n, seed, [&](Case& c, std::mt19937& rng, auto& stages) { damageContent(c, rng, stages, where(rng)); });
     runAll(cases);
 }
 
@@ -358,8 +395,10 @@ TEST(Fuzz, DamagedStoresEndCleanly) {
             std::string notice;
             auto s = eng::Store::open(store.string(), &notice);
             ASSERT_NE(s, nullptr) << notice;
-            const char* keys[] = {"stage_code", "player_gold", "player_level", "player_hp", "target_ticks", "is_clear_0"};
-            const char* values[] = {"", "-", "99999999999999999999", "Tower/Tower99", "../x", "-9223372036854775808", "1e300", "0x10"};
+            const char* keys[] = {"stage_code", "player_gold",  "player_level",
+                                  "player_hp",  "target_ticks", "is_clear_0"};
+            const char* values[] = {
+                "", "-", "99999999999999999999", "Tower/Tower99", "../x", "-9223372036854775808", "1e300", "0x10"};
             std::string key = keys[pick(rng, std::size(keys))], value = values[pick(rng, std::size(values))];
             c.how += key + " := \"" + value + "\"";
             s->setString(key, value);

@@ -21,9 +21,9 @@ struct IdleState {
 };
 
 std::ostream& operator<<(std::ostream& os, const IdleState& s) {
-    return os << "{hp " << s.hp << "/" << s.hp_max << " gold " << s.gold << "/" << s.gold_max << " target "
-              << s.target << (s.dead ? " dead" : "") << " crystals " << s.crystals << " pods " << s.pods
-              << " wallets " << s.wallets << "}";
+    return os << "{hp " << s.hp << "/" << s.hp_max << " gold " << s.gold << "/" << s.gold_max << " target " << s.target
+              << (s.dead ? " dead" : "") << " crystals " << s.crystals << " pods " << s.pods << " wallets " << s.wallets
+              << "}";
 }
 
 void put(HubWorld& w, const IdleState& s) {
@@ -43,8 +43,8 @@ void put(HubWorld& w, const IdleState& s) {
 IdleState take(HubWorld& w) {
     auto& p = w.player();
     auto& m = w.hub();
-    return {p.hp, p.hp_max, p.gold, p.gold_max, m.targetTicksNow(), p.isDead, m.num_item[0], m.num_item[6],
-            m.num_item[7]};
+    return {p.hp,     p.hp_max,      p.gold,        p.gold_max,   m.targetTicksNow(),
+            p.isDead, m.num_item[0], m.num_item[6], m.num_item[7]};
 }
 
 TEST(IdleClock, TenSecondsAwayPayTenSteps) {
@@ -99,15 +99,24 @@ TEST(IdleClock, CatchUpEqualsTheStepByStepLoop) {
 
     auto anyValue = [&](int64_t around) -> int64_t {
         switch (pick(0, 9)) {
-            case 0: return 0;
-            case 1: return around;
-            case 2: return around - pick(1, 50);
-            case 3: return around + pick(1, 50);
-            case 4: return pick(-1000, 1000);
-            case 5: return pick(0, kMax);
-            case 6: return kTop - pick(0, 1000);
-            case 7: return kBottom + pick(0, 1000);
-            default: return pick(0, around > 0 ? around : 1000);
+            case 0:
+                return 0;
+            case 1:
+                return around;
+            case 2:
+                return around - pick(1, 50);
+            case 3:
+                return around + pick(1, 50);
+            case 4:
+                return pick(-1000, 1000);
+            case 5:
+                return pick(0, kMax);
+            case 6:
+                return kTop - pick(0, 1000);
+            case 7:
+                return kBottom + pick(0, 1000);
+            default:
+                return pick(0, around > 0 ? around : 1000);
         }
     };
 
@@ -124,7 +133,9 @@ TEST(IdleClock, CatchUpEqualsTheStepByStepLoop) {
                                   : pick(1, kMax);
         s.hp = anyValue(s.hp_max);
         s.wallets = static_cast<int>(pick(0, 3) == 0 ? 0 : pick(1, 25));
-        const int64_t cap = s.wallets >= 18 ? kMax : s.wallets >= 1 ? static_cast<int64_t>(std::pow(10.0, s.wallets)) : 0;
+        const int64_t cap = s.wallets >= 18  ? kMax
+                            : s.wallets >= 1 ? static_cast<int64_t>(std::pow(10.0, s.wallets))
+                                             : 0;
         s.gold = anyValue(cap);
         s.gold_max = pick(0, 1) ? cap : anyValue(cap);
         s.dead = pick(0, 5) == 0;

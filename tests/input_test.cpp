@@ -105,7 +105,7 @@ TEST_F(InputTest, WhatLiesOffTheScreenTakesNoPress) {
     view().screenW = 720;
     eng::Object* canvas = world().create("Canvas");
     canvas->setCanvasRoot(true);
-    make("Wide", 0, 0, 0, 0, canvas)->hit->w = 400;  // wider than the 360-unit canvas
+    make("Wide", 0, 0, 0, 0, canvas)->hit->w = 400;                      // wider than the 360-unit canvas
     const float barX = 720 * 0.5f - 360 * view().canvasScale() / 2 - 5;  // just left of the canvas
     const float canvasLeft = 720 * 0.5f - 360 * view().canvasScale() / 2;
     EXPECT_EQ(hitName({barX, 320}), "nothing");
@@ -156,10 +156,11 @@ TEST(InputScript, TheHiddenHomeStairCannotBeTapped) {
     eng::Driver d(app);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int code = d.runText("scene Main\nframes 2\nexpect pos:Stage/StageA/StairUp.y == 999\n"
-                         "tap Stage/StageA/StairUp\nframes 2\nexpect MainMgr.stage_code == House/House01\n"
-                         "expect nosound se_stair\nhold Stage/StageA/StairUp\n",
-                         "stair.tt");
+    int code = d.runText(
+        "scene Main\nframes 2\nexpect pos:Stage/StageA/StairUp.y == 999\n"
+        "tap Stage/StageA/StairUp\nframes 2\nexpect MainMgr.stage_code == House/House01\n"
+        "expect nosound se_stair\nhold Stage/StageA/StairUp\n",
+        "stair.tt");
     std::string err = testing::internal::GetCapturedStderr();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 1);

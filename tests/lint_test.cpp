@@ -44,7 +44,8 @@ protected:
 const char* const kTower01 = "Prefabs/Stage/Tower/Tower01.json";
 
 // Tower01 with its root values replaced.
-std::string tower(const std::string& stageValues, const std::string& children = R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" })") {
+std::string tower(const std::string& stageValues,
+                  const std::string& children = R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" })") {
     return "{\n  \"name\": \"StageA\",\n  \"behaviours\": [ { \"class\": \"StageA\", " + stageValues +
            " } ],\n  \"children\": [ " + children + " ]\n}\n";
 }
@@ -89,12 +90,16 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
          },
          "Tower01.json:5: enemy_code 5 has no record in PEnemy"},
         {"records are complete",
-         [&] { write("PEnemy.json", R"([{ "hp": 1, "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
-                                          "en": "A", "enj": "A", "em": "A", "emj": "A" }])"); },
+         [&] {
+             write("PEnemy.json", R"([{ "hp": 1, "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
+                                          "en": "A", "enj": "A", "em": "A", "emj": "A" }])");
+         },
          "lacks \"exp\""},
         {"record integers follow the game's rule",
-         [&] { write("PEnemy.json", R"([{ "hp": " 5", "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
-                                          "exp": 1, "en": "A", "enj": "A", "em": "A", "emj": "A" }])"); },
+         [&] {
+             write("PEnemy.json", R"([{ "hp": " 5", "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1,
+                                          "exp": 1, "en": "A", "enj": "A", "em": "A", "emj": "A" }])");
+         },
          "\"hp\" is not an integer (\" 5\")"},
         {"every enemy has a panel copy",
          [&] {
@@ -105,25 +110,26 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
         {"named templates exist",
          [&] { write(kTower01, tower(ok, R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Nobody" })")); },
          "Tower01.json:4: template \"Prefabs/Enemy/Nobody\" does not exist"},
-        {"templates the game copies exist",
-         [&] { fs::remove(world() / "Prefabs/Common/Slash.json"); },
+        {"templates the game copies exist", [&] { fs::remove(world() / "Prefabs/Common/Slash.json"); },
          "Prefabs/Common/Slash: the game copies this template"},
         {"named pictures exist",
-         [&] { write("Prefabs/Enemy/Dot.json", R"({ "name": "Dot", "sprite": { "image": "Sprites/Nope" },
-             "behaviours": [ { "class": "Enemy", "enemy_code": 0, "enemy_template": "Dot" } ] })"); },
+         [&] {
+             write("Prefabs/Enemy/Dot.json", R"({ "name": "Dot", "sprite": { "image": "Sprites/Nope" },
+             "behaviours": [ { "class": "Enemy", "enemy_code": 0, "enemy_template": "Dot" } ] })");
+         },
          "picture \"Sprites/Nope\" does not exist"},
-        {"pictures parse",
-         [&] { write("Sprites/Dot.json", R"({ "palette": { "k": "#000" }, "rows": ["kq"] })"); },
+        {"pictures parse", [&] { write("Sprites/Dot.json", R"({ "palette": { "k": "#000" }, "rows": ["kq"] })"); },
          "Sprites/Dot.json: row 1, column 2: 'q' is not in the palette"},
         // The value stands on line 4; its key name first appears on line 2.
         {"a value too large for its field, at its own line",
          [&] {
-             write(kTower01, "{\n  \"comment\": \"clear_cnt counts what must fall\",\n  \"behaviours\": [ { \"class\": \"StageA\",\n"
-                             "    \"clear_cnt\": 4294967297 } ]\n}\n");
+             write(kTower01,
+                   "{\n  \"comment\": \"clear_cnt counts what must fall\",\n  \"behaviours\": [ { \"class\": "
+                   "\"StageA\",\n"
+                   "    \"clear_cnt\": 4294967297 } ]\n}\n");
          },
          "Tower01.json:4: StageA.clear_cnt: 4294967297 is outside -2147483648 to 2147483647"},
-        {"a number past a double",
-         [&] { write(kTower01, "{\n  \"rot\":\n   1e400\n}\n"); },
+        {"a number past a double", [&] { write(kTower01, "{\n  \"rot\":\n   1e400\n}\n"); },
          "Tower01.json:3: the number 1e400 is too large to read"},
         {"a hazard reads a story flag",
          [&] {
@@ -138,8 +144,7 @@ TEST_F(LintTest, EachRuleFindsItsFault) {
                                            "conditions": [ { "kind": "flag_show", "flag": 120 } ] } ] })"));
          },
          "flag 120 is not a story flag"},
-        {"a link that loops",
-         [&] { fs::create_symlink("Loop.json", world() / "Prefabs/Loop.json"); },
+        {"a link that loops", [&] { fs::create_symlink("Loop.json", world() / "Prefabs/Loop.json"); },
          "Prefabs/Loop.json: cannot be read"},
     };
     for (auto& c : cases) {
@@ -158,8 +163,9 @@ TEST_F(LintTest, ARepeatedEnemyNameIsAWarningAndKeepsEveryCode) {
     const std::string rec = R"({ "hp": 1, "str": 1, "def": 1, "speed": 1, "luck": 1, "gold": 1, "exp": 1,
                                  "en": "A", "enj": "A", "em": "A", "emj": "A" })";
     write("PEnemy.json", "{\n \"dot\": " + rec + ",\n \"dot\": " + rec + "\n}\n");
-    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
-                          R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot", "set": { "Enemy": { "enemy_code": 1 } } })"));
+    write(kTower01,
+          tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot", "set": { "Enemy": { "enemy_code": 1 } } })"));
     LintRun r = lint(world());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("PEnemy.json:4: record 1: warning: the name \"dot\" is also record 0's"), std::string::npos)
@@ -169,17 +175,19 @@ TEST_F(LintTest, ARepeatedEnemyNameIsAWarningAndKeepsEveryCode) {
 
 TEST_F(LintTest, SpecialEnemiesNameRealItemsFlagsRanksAndCountdownPictures) {
     const std::string boss = R"("enemy_code": 0, "enemy_template": "Dot")";
-    write(kTower01,
-          tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
-                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                   { "name": "BossGood", "behaviours": [ { "class": "EnemyBoss", )" + boss +
-                    R"(, "weak_item_id": [26, 99999], "on_flag9": 14, "on_flag": 99 } ] },
-                   { "name": "BossBad", "behaviours": [ { "class": "EnemyBoss", )" + boss +
-                    R"(, "weak_item_id": [26, 81], "on_flag9": 15, "on_flag": 100 } ] },
-                   { "name": "FlameBad", "behaviours": [ { "class": "EnemyFire", )" + boss +
-                    R"(, "weak_item_id": 99998 } ] },
-                   { "name": "ClockBad", "behaviours": [ { "class": "EnemyJigenbakudan", )" + boss +
-                    R"(, "id": 3, "Spr": ["Sprites/Dot", "", "Sprites/Dot"] } ] })"));
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "BossGood", "behaviours": [ { "class": "EnemyBoss", )" +
+                              boss +
+                              R"(, "weak_item_id": [26, 99999], "on_flag9": 14, "on_flag": 99 } ] },
+                   { "name": "BossBad", "behaviours": [ { "class": "EnemyBoss", )" +
+                              boss +
+                              R"(, "weak_item_id": [26, 81], "on_flag9": 15, "on_flag": 100 } ] },
+                   { "name": "FlameBad", "behaviours": [ { "class": "EnemyFire", )" +
+                              boss +
+                              R"(, "weak_item_id": 99998 } ] },
+                   { "name": "ClockBad", "behaviours": [ { "class": "EnemyJigenbakudan", )" +
+                              boss + R"(, "id": 3, "Spr": ["Sprites/Dot", "", "Sprites/Dot"] } ] })"));
     LintRun r = lint(world());
     EXPECT_EQ(r.code, 1) << r.out;
     for (const char* says : {"EnemyBoss.weak_item_id 81 is no item", "EnemyBoss.on_flag 100 is not a story flag",
@@ -194,20 +202,20 @@ TEST_F(LintTest, WeakItemsAndPendantsLieOnTheWayToTheirEnemies) {
     // Tower01's boss needs item 26 and its hazard item 41, which only Tower02 beyond it holds; its
     // flame needs item 10, which lies in Tower01 itself and so is no help on the way in.
     const std::string special = R"("enemy_code": 0, "enemy_template": "Dot", "clear_cnt": 0)";
-    write(kTower01,
-          tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
-                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                   { "name": "EnemyBoss", "behaviours": [ { "class": "EnemyBoss", )" + special +
-                    R"(, "weak_item_id": [26, 99999] } ] },
-                   { "name": "EnemyFlame", "behaviours": [ { "class": "EnemyFire", )" + special +
-                    R"(, "weak_item_id": 10 } ] },
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+                   { "name": "EnemyBoss", "behaviours": [ { "class": "EnemyBoss", )" +
+                              special +
+                              R"(, "weak_item_id": [26, 99999] } ] },
+                   { "name": "EnemyFlame", "behaviours": [ { "class": "EnemyFire", )" +
+                              special +
+                              R"(, "weak_item_id": 10 } ] },
                    { "name": "Item", "behaviours": [ { "class": "Item", "item_id": 10 } ] },
                    { "name": "StageFire", "behaviours": [ { "class": "StageFire", "item_id": 41 } ] },
                    { "name": "StairUp", "template": "Prefabs/Common/StairUp",
                      "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
-    write("Prefabs/Stage/Tower/Tower02.json",
-          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
-                R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+    write("Prefabs/Stage/Tower/Tower02.json", tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
+                                                    R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
                    { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 26 } ] },
                    { "name": "Item", "behaviours": [ { "class": "Item", "item_id": 41 } ] })"));
     LintRun r = lint(world());
@@ -247,7 +255,8 @@ TEST_F(LintTest, FlagsAStageRaisesShowOnlyItsOwnThings) {
         write("Prefabs/Stage/Tower/Tower02.json",
               tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)",
                     R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
-                       { "name": "Vase", "behaviours": [ { "class": "Vase", "flag": )" + std::to_string(flag) + R"( } ] },
+                       { "name": "Vase", "behaviours": [ { "class": "Vase", "flag": )" +
+                        std::to_string(flag) + R"( } ] },
                        { "name": "Amulet", "behaviours": [ { "class": "Item", "item_id": 63, "flag": )" +
                         std::to_string(flag) + " } ] }"));
     };
@@ -260,7 +269,8 @@ TEST_F(LintTest, FlagsAStageRaisesShowOnlyItsOwnThings) {
                              ", which also shows Amulet in Tower/Tower02"),
                   std::string::npos)
             << r.out;
-        EXPECT_EQ(r.out.find("Tower01 (StageFire): raises story flag 64, which also shows Light"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Tower01 (StageFire): raises story flag 64, which also shows Light"), std::string::npos)
+            << r.out;
     }
 
     tower02(70);
@@ -274,25 +284,30 @@ TEST_F(LintTest, TheWorldIsWalkedFromTheHouseAndEachAmuletLiesOnce) {
         return R"({ "name": "Item", "behaviours": [ { "class": "Item", "item_id": )" + std::to_string(id) + " } ] }";
     };
     const std::string dot = R"({ "name": "Enemy001", "template": "Prefabs/Enemy/Dot" })";
-    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)", dot + ", " + amulet(70) +
-                          R"(, { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 5 } ] })"));
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          dot + ", " + amulet(70) +
+                              R"(, { "name": "Chest", "behaviours": [ { "class": "Treasure", "item_id": 5 } ] })"));
     write("Prefabs/Stage/Tower/Tower02.json",
           tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)", dot + ", " + amulet(70)));
     LintRun r = lint(world());
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("item 70: a cat amulet must lie in one place only; it lies in Tower/Tower01, Tower/Tower02"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Prefabs/Stage/Tower/Tower02: warning: no stair or door leads here from the house"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("Tower/Tower01: warning: no stair"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("item 0: warning: no chest or stage holds it"), std::string::npos) << r.out;
     for (const char* placedOrGiven : {"item 5: warning", "item 70: warning", "item 51: warning"})
         EXPECT_EQ(r.out.find(placedOrGiven), std::string::npos) << placedOrGiven << "\n" << r.out;
 
     // Once the second amulet is gone and a stair leads on, what is left are warnings only.
-    write("Prefabs/Stage/Tower/Tower02.json", tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)", dot));
-    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)", dot + ", " + amulet(70) +
-                          R"(, { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+    write("Prefabs/Stage/Tower/Tower02.json",
+          tower(R"("stage_id": 2, "stage_code": "Tower/Tower02", "clear_cnt": 1)", dot));
+    write(kTower01, tower(R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)",
+                          dot + ", " + amulet(70) +
+                              R"(, { "name": "StairUp", "template": "Prefabs/Common/StairUp",
                                  "set": { "StairUp": { "nextStage": "Tower/Tower02" } } })"));
     r = lint(world());
     EXPECT_EQ(r.code, 0) << r.out;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/Enemy.h"
+#include "game/data/Tool.h"
 #include "game/world/MainCamera.h"
 #include "game/world/StageA.h"
-#include "game/data/Tool.h"
 #include "support/HubWorld.h"
 
 namespace {
@@ -282,9 +282,7 @@ TEST(StageBuild, EnemiesAreNumberedInChildOrderOnTheFirstFrame) {
     HubWorld w;
     w.enterMain();
     w.frame();
-    auto id = [&](const char* name) {
-        return w.at(std::string("Stage/StageA/") + name)->get<game::Enemy>()->enemy_id;
-    };
+    auto id = [&](const char* name) { return w.at(std::string("Stage/StageA/") + name)->get<game::Enemy>()->enemy_id; };
     EXPECT_EQ(id("Enemy001"), 1);
     EXPECT_EQ(id("Enemy002"), 2);
     EXPECT_EQ(id("EnemyBoss"), 3);

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "game/data/PEnemy.h"
-#include "platform/app/ScriptRefs.h"
 #include "platform/app/Engine.h"
+#include "platform/app/ScriptRefs.h"
 #include "support/TempDir.h"
 
 using game::PEnemy;
@@ -40,7 +40,9 @@ Doc objectDoc() {
 }
 
 // The running game's document.
-Doc& table() { return PEnemy::instance()->json; }
+Doc& table() {
+    return PEnemy::instance()->json;
+}
 
 class PEnemyTest : public ::testing::Test {
 protected:
@@ -63,15 +65,33 @@ protected:
 };
 
 TEST(PEnemyParse, CapitalAIsDroppedBeforeParsing) {
-    struct Case { const char* text; bool ok; int64_t value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    };
     const Case cases[] = {
-        {"1A000A000", true, 1000000}, {"1000000", true, 1000000}, {"AAA7", true, 7},
-        {"-5", true, -5}, {"-A5", true, -5}, {"9223372036854775807", true, INT64_MAX},
+        {"1A000A000", true, 1000000},
+        {"1000000", true, 1000000},
+        {"AAA7", true, 7},
+        {"-5", true, -5},
+        {"-A5", true, -5},
+        {"9223372036854775807", true, INT64_MAX},
         {"-9223372036854775808", true, INT64_MIN},
-        {"9223372036854775808", false, 0}, {"", false, 0}, {"A", false, 0}, {"-", false, 0},
-        {"12x", false, 0}, {"1a0", false, 0}, {"1.5", false, 0}, {"1 000", false, 0},
+        {"9223372036854775808", false, 0},
+        {"", false, 0},
+        {"A", false, 0},
+        {"-", false, 0},
+        {"12x", false, 0},
+        {"1a0", false, 0},
+        {"1.5", false, 0},
+        {"1 000", false, 0},
         // The one whole-number rule of the game, its saves, its scripts and its linter.
-        {"+5", true, 5}, {"A+5", true, 5}, {" 5", false, 0}, {"5\n", false, 0}, {"+-5", false, 0},
+        {"+5", true, 5},
+        {"A+5", true, 5},
+        {" 5", false, 0},
+        {"5\n", false, 0},
+        {"+-5", false, 0},
     };
     for (const auto& c : cases) {
         int64_t out = 4242;
@@ -81,7 +101,10 @@ TEST(PEnemyParse, CapitalAIsDroppedBeforeParsing) {
 }
 
 TEST_F(PEnemyTest, ListAndObjectFormsGiveTheSameEnemies) {
-    struct Read { int64_t ints[7]; std::string texts[4]; };
+    struct Read {
+        int64_t ints[7];
+        std::string texts[4];
+    };
     auto readAll = [](int code) {
         Read r{};
         for (int i = 0; i < 7; ++i) EXPECT_TRUE(PEnemy::GetLong(code, kIntKeys[i], r.ints[i])) << kIntKeys[i];
@@ -119,10 +142,13 @@ TEST_F(PEnemyTest, BadRecordOrMemberKeepsTheCallersValueAndIsToldOnce) {
         7,
         {"hp": 18446744073709551615}
     ])");
-    struct Case { int code; const char* key; };
+    struct Case {
+        int code;
+        const char* key;
+    };
     const Case ints[] = {
-        {0, "hp"}, {0, "str"}, {0, "def"}, {0, "speed"}, {0, "luck"}, {0, "gold"}, {0, "exp"},
-        {0, "missing"}, {1, "hp"}, {2, "hp"}, {3, "hp"}, {-1, "hp"}, {INT_MAX, "hp"},
+        {0, "hp"},      {0, "str"}, {0, "def"}, {0, "speed"}, {0, "luck"}, {0, "gold"},     {0, "exp"},
+        {0, "missing"}, {1, "hp"},  {2, "hp"},  {3, "hp"},    {-1, "hp"},  {INT_MAX, "hp"},
     };
     for (const auto& c : ints) {
         int64_t v = -77;
@@ -152,8 +178,7 @@ TEST_F(PEnemyTest, BadRecordOrMemberKeepsTheCallersValueAndIsToldOnce) {
 }
 
 TEST_F(PEnemyTest, InitLoadsTheResourceAndReplacesTheOldDocument) {
-    dir.write("content/PEnemy.json",
-              std::string("{\"b\": ") + kRecords[0] + ", \"a\": " + kRecords[1] + "}");
+    dir.write("content/PEnemy.json", std::string("{\"b\": ") + kRecords[0] + ", \"a\": " + kRecords[1] + "}");
     table() = Doc::parse(R"([{"hp": "1"}, {"hp": "2"}, {"hp": "3"}])");
     PEnemy::init();
     ASSERT_TRUE(table().is_object());

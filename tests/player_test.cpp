@@ -20,7 +20,7 @@ struct PlayerTest : ::testing::Test {
 
 struct BusterCase {
     const char* what;
-    int64_t level, exp;                    // before
+    int64_t level, exp;  // before
     int64_t enemy_exp, enemy_def;
     int enemy_code;
     int64_t want_level, want_exp, want_hp_max, want_str;
@@ -107,10 +107,10 @@ TEST_F(PlayerTest, MagnetsMultiplyAndTheWalletCapsGold) {
         int wallets, goldMagnets, expMagnets;
         int64_t want_gold, want_exp;
     } cases[] = {
-        {0, 0, 0, 0, 7},    // no wallet: every gain falls back to 0
-        {1, 0, 0, 3, 7},    // cap 10
-        {1, 2, 0, 10, 7},   // 3 x 4 = 12, capped at 10
-        {2, 2, 1, 12, 4},   // cap 100; exp 3 x 2
+        {0, 0, 0, 0, 7},   // no wallet: every gain falls back to 0
+        {1, 0, 0, 3, 7},   // cap 10
+        {1, 2, 0, 10, 7},  // 3 x 4 = 12, capped at 10
+        {2, 2, 1, 12, 4},  // cap 100; exp 3 x 2
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wallets * 100 + c.goldMagnets * 10 + c.expMagnets);

@@ -18,8 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/View.h"
 #include "platform/scene/World.h"
-#include "support/TempDir.h"
 #include "support/FakeAds.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -361,8 +361,9 @@ TEST_F(RenderTest, ASpriteTooLargeToDrawIsReportedOnceAndNotDrawn) {
     EXPECT_EQ(renderer->lastFrame().sprites, 0);
     EXPECT_EQ(renderer->lastFrame().texturesMade, 0);
     std::string err = errors.str();
-    for (const char* what : {"sprite \"Vast\": picture \"Sprites/Vast\" would be drawn larger than 65536 pixels a side",
-                             "sprite \"Red\": picture \"Sprites/Red\" would be drawn larger than 65536 pixels a side"}) {
+    for (const char* what :
+         {"sprite \"Vast\": picture \"Sprites/Vast\" would be drawn larger than 65536 pixels a side",
+          "sprite \"Red\": picture \"Sprites/Red\" would be drawn larger than 65536 pixels a side"}) {
         EXPECT_NE(err.find(what), std::string::npos) << err;
         EXPECT_EQ(err.find(what), err.rfind(what)) << "reported once";
     }
@@ -429,7 +430,8 @@ TEST_F(RenderTest, LabelsAlignOnTheirAnchor) {
         eng::Align align;
         const char* name;
     };
-    for (Case c : {Case{eng::Align::Left, "left"}, Case{eng::Align::Center, "center"}, Case{eng::Align::Right, "right"}}) {
+    for (Case c :
+         {Case{eng::Align::Left, "left"}, Case{eng::Align::Center, "center"}, Case{eng::Align::Right, "right"}}) {
         SCOPED_TRACE(c.name);
         l->label->align = c.align;
         draw();
@@ -627,7 +629,9 @@ TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
         bool words;  // Latin: every break replaces a space
     };
     const Case cases[] = {
-        {"最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップすると敵の経験値とお金を取得できます。", 240, false},
+        {"最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップすると敵の経験値とお金を取"
+         "得できます。",
+         240, false},
         {"志半ばで倒れてしまいました・・・・・ 自宅に戻ります。", 100, false},
         {"「ゲームデータ」をリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", 120, false},
         {"Thank you for playing. When you tap the main character on the upper left, the ability is added.", 150, true},

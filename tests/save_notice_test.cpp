@@ -58,7 +58,7 @@ std::string shownBy(game::SaveNotice& notice, eng::Engine& engine) {
 
 struct LanguageCase {
     eng::Language language;
-    const char* notSaving;     // a piece of each text in that language
+    const char* notSaving;  // a piece of each text in that language
     const char* savingAgain;
 };
 const LanguageCase kLanguages[] = {

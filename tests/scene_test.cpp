@@ -105,8 +105,8 @@ struct SceneTest : ::testing::Test {
 TEST_F(SceneTest, LookupsSeeActiveObjectsByNamePathAndTag) {
     ASSERT_TRUE(engine->loadSceneNow("S"));
     auto& w = world();
-    EXPECT_EQ(w.find("B"), w.findPath("A/B"));                // scene order, active only
-    EXPECT_EQ(w.findPath("Hidden/B"), nullptr);               // under an inactive root
+    EXPECT_EQ(w.find("B"), w.findPath("A/B"));   // scene order, active only
+    EXPECT_EQ(w.findPath("Hidden/B"), nullptr);  // under an inactive root
     EXPECT_NE(w.findPath("Hidden/B", true), nullptr);
     std::vector<std::string> tagged;
     for (auto* o : w.findAllWithTag("Loot")) tagged.push_back(o->name());
@@ -137,12 +137,12 @@ TEST_F(SceneTest, StepsRunInTheirOrder) {
 
     g_log.clear();
     engine->frame(0.021);  // one fixed tick is due, but nobody has started yet
-    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "update Root",
-                                               "update Kid", "update Grandkid"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "update Root", "update Kid",
+                                               "update Grandkid"}));
     g_log.clear();
     engine->frame(0.02);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"fixed Root", "fixed Kid", "fixed Grandkid", "update Root",
-                                               "update Kid", "update Grandkid"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"fixed Root", "fixed Kid", "fixed Grandkid", "update Root", "update Kid",
+                                               "update Grandkid"}));
 
     // A removed object takes no further step, not even later in the same frame.
     g_log.clear();
@@ -381,7 +381,7 @@ TEST_F(SceneTest, DialogAnswersArriveOnALaterFrame) {
     behind->addBehaviour(std::make_unique<Probe>());
     engine->frame(0.0);
     EXPECT_FALSE(engine->dialogs().isOpen());
-    EXPECT_EQ(answered, 0);  // not in the frame of the tap
+    EXPECT_EQ(answered, 0);                                              // not in the frame of the tap
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tap Behind"), 0);  // the dialog was modal
     engine->frame(0.0);
     EXPECT_EQ(answered, 1);

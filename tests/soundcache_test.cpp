@@ -28,7 +28,9 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 std::vector<int16_t> rendered(const std::string& text) {
     eng::Clip clip;
@@ -159,8 +161,10 @@ TEST(SoundCacheFolder, TheCommandLineNamesTheFolderOrNone) {
         bool goOn = eng::parseOptions(int(c.args.size()), const_cast<char**>(c.args.data()), o, code);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(goOn, c.exitCode < 0) << c.args.size();
-        if (goOn) EXPECT_EQ(o.engine.cacheDir, c.folder);
-        else EXPECT_EQ(code, c.exitCode);
+        if (goOn)
+            EXPECT_EQ(o.engine.cacheDir, c.folder);
+        else
+            EXPECT_EQ(code, c.exitCode);
     }
 }
 

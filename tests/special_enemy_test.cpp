@@ -33,7 +33,8 @@ struct SpecialTest : ::testing::Test {
         writeCopy(copy, "Bomb", "EnemyBakudan", "");
         writeCopy(copy, "Boss", "EnemyBoss", R"(, "weak_item_id": [26])");
         writeCopy(copy, "Flame", "EnemyFire", R"(, "weak_item_id": 10)");
-        writeCopy(copy, "TimeBomb", "EnemyJigenbakudan", R"(, "Spr": ["T0","T1","T2","T3","T4","T5","T6","T7","T8","T9"])");
+        writeCopy(copy, "TimeBomb", "EnemyJigenbakudan",
+                  R"(, "Spr": ["T0","T1","T2","T3","T4","T5","T6","T7","T8","T9"])");
         p.str = 5000;  // every ordinary dummy falls to one blow
         p.hp = p.hp_max = 100;
     }

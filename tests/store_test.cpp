@@ -1,8 +1,8 @@
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,16 +60,14 @@ public:
     ~Raw() { sqlite3_close(db_); }
     void exec(const std::string& sql) {
         char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
-            << sql << ": " << (err ? err : "");
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
         sqlite3_free(err);
     }
     // Rows of a query, each row's columns joined by '|'.
     std::vector<std::string> rows(const std::string& sql) {
         std::vector<std::string> out;
         sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db_);
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             std::string row;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
@@ -97,7 +95,9 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::string keyName(int i) { return "key_" + std::to_string(i); }
+std::string keyName(int i) {
+    return "key_" + std::to_string(i);
+}
 
 // Like the game's save: mostly integers, every tenth key a 64-bit number as text.
 void fill(Store& s, int keys, int64_t gen) {
@@ -176,10 +176,8 @@ TEST_F(StoreTest, ValuesSurviveReopenWithTheirKinds) {
 
     // The file itself keeps the kinds: digits written as text must not come back as numbers.
     Raw raw(path_);
-    EXPECT_EQ(raw.rows("SELECT typeof(value) FROM kv WHERE key = 'gold_big'"),
-              std::vector<std::string>{"text"});
-    EXPECT_EQ(raw.rows("SELECT typeof(value) FROM kv WHERE key = 'int_min'"),
-              std::vector<std::string>{"integer"});
+    EXPECT_EQ(raw.rows("SELECT typeof(value) FROM kv WHERE key = 'gold_big'"), std::vector<std::string>{"text"});
+    EXPECT_EQ(raw.rows("SELECT typeof(value) FROM kv WHERE key = 'int_min'"), std::vector<std::string>{"integer"});
     EXPECT_EQ(raw.rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
@@ -272,8 +270,7 @@ namespace {
 
 // The files beside `path` that were moved aside, not counting their journal companions.
 std::vector<fs::path> movedAside(const std::string& path) {
-    const std::regex name(std::regex_replace(fs::path(path).filename().string(),
-                                             std::regex(R"([.])"), R"(\.)") +
+    const std::regex name(std::regex_replace(fs::path(path).filename().string(), std::regex(R"([.])"), R"(\.)") +
                           R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
@@ -374,12 +371,14 @@ TEST_F(StoreTest, FileLeftInTheMiddleOfASaveOpensAtItsLastSave) {
     std::string bytes, journal;
     {
         Raw raw(scratch.string());
-        raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                 "INSERT INTO kv VALUES('settingSound', 4)");
+        raw.exec(
+            "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO kv VALUES('settingSound', 4)");
         // A small cache makes the unfinished save spill into the file itself.
-        raw.exec("PRAGMA cache_size=1; BEGIN;"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                 "INSERT INTO kv SELECT 'k' || i, 'v' || hex(randomblob(200)) FROM n");
+        raw.exec(
+            "PRAGMA cache_size=1; BEGIN;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO kv SELECT 'k' || i, 'v' || hex(randomblob(200)) FROM n");
         bytes = readBytes(scratch);
         journal = readBytes(scratch.string() + "-journal");
         raw.exec("ROLLBACK");
@@ -412,8 +411,7 @@ TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
     std::string notice;
     auto s = Store::open(path_, &notice);
     ASSERT_TRUE(s) << notice;
-    for (const fs::path& p : earlier)
-        EXPECT_EQ(readBytes(p).rfind("earlier copy ", 0), 0u) << p;
+    for (const fs::path& p : earlier) EXPECT_EQ(readBytes(p).rfind("earlier copy ", 0), 0u) << p;
     const auto aside = movedAside(path_);
     ASSERT_EQ(aside.size(), 3u);
     int found = 0;
@@ -450,8 +448,7 @@ TEST_F(StoreTest, FailedFlushKeepsChangesForTheNextOne) {
         EXPECT_FALSE(s->persisting());
         blocker.exec("ROLLBACK");
     }
-    EXPECT_EQ(Raw(path_).rows("SELECT value FROM kv WHERE key = 'settingSound'"),
-              std::vector<std::string>{"4"});
+    EXPECT_EQ(Raw(path_).rows("SELECT value FROM kv WHERE key = 'settingSound'"), std::vector<std::string>{"4"});
     ASSERT_TRUE(s->flush());
     EXPECT_TRUE(s->persisting());
     s.reset();
@@ -474,8 +471,10 @@ public:
     }
     ~Surroundings() {
         fs::current_path(cwd_);
-        if (tmp_) setenv("TMPDIR", tmp_->c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (tmp_)
+            setenv("TMPDIR", tmp_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
 
 private:
@@ -597,8 +596,7 @@ TEST_F(StoreTest, KilledDuringSavesLeavesOneWholeGeneration) {
     // From a few milliseconds (inside the first saves) to a few hundred (past a log checkpoint).
     for (int round = 0; round < 10; ++round) {
         const int delayUs = round * round * 3000 + static_cast<int>(rng() % 3000);
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
-                     std::to_string(delayUs) + " us");
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delayUs) + " us");
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const int64_t first = onDisk + 1;
@@ -622,8 +620,7 @@ TEST_F(StoreTest, KilledDuringSavesLeavesOneWholeGeneration) {
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "child ended on its own, status " << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own, status " << status;
         do done = reported;
         while (read(fds[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported));
         close(fds[0]);
@@ -632,12 +629,11 @@ TEST_F(StoreTest, KilledDuringSavesLeavesOneWholeGeneration) {
         ASSERT_TRUE(s);
         ASSERT_EQ(s->size(), static_cast<size_t>(kKeys));
         const auto gens = generations(*s, kKeys);
-        ASSERT_EQ(gens.size(), 1u) << "a mix of " << gens.size() << " generations, from "
-                                   << *gens.begin() << " to " << *gens.rbegin();
+        ASSERT_EQ(gens.size(), 1u) << "a mix of " << gens.size() << " generations, from " << *gens.begin() << " to "
+                                   << *gens.rbegin();
         onDisk = *gens.begin();
         // A flush that returned true is on disk; the one after it may have made it too.
-        EXPECT_TRUE(onDisk == done || onDisk == done + 1)
-            << "on disk " << onDisk << ", last reported save " << done;
+        EXPECT_TRUE(onDisk == done || onDisk == done + 1) << "on disk " << onDisk << ", last reported save " << done;
     }
 }
 
@@ -689,8 +685,7 @@ TEST_F(StoreTest, UnreadableStoreIsRestoredFromTheNewestGoodBackup) {
         fill(*s, kKeys, gen);
         ASSERT_TRUE(s->flush());
     }
-    const std::string store = readBytes(path_), bak1 = readBytes(path_ + ".bak1"),
-                      bak2 = readBytes(path_ + ".bak2");
+    const std::string store = readBytes(path_), bak1 = readBytes(path_ + ".bak1"), bak2 = readBytes(path_ + ".bak2");
     struct Case {
         const char* name;
         std::string storeBytes;

@@ -13,9 +13,7 @@ namespace {
 
 class ToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine = std::make_unique<eng::Engine>(dir.engineOptions());
-    }
+    void SetUp() override { engine = std::make_unique<eng::Engine>(dir.engineOptions()); }
     void TearDown() override { engine.reset(); }
     void useLanguage(eng::Language l) {
         engine->device().setLanguage(l);
@@ -26,25 +24,54 @@ protected:
 };
 
 TEST(ToolFormula, LongToDispStringShortensFromSixCharacters) {
-    struct Case { int64_t v; const char* shown; };
+    struct Case {
+        int64_t v;
+        const char* shown;
+    };
     const Case cases[] = {
-        {0, "0"}, {-5, "-5"}, {100, "100"}, {9999, "9,999"}, {-999, "-999"},
-        {10000, "10.00K"}, {12345, "12.34K"}, {123456, "123.4K"}, {999999, "999.9K"},
-        {1000000, "1.000M"}, {12345678, "12.34M"}, {999999999, "999.9M"},
-        {1234567890, "1.234G"}, {999999999999LL, "999.9G"},
-        {1000000000000LL, "1.000T"}, {999999999999999LL, "999.9T"},
-        {1000000000000000LL, "1.000P"}, {Tool::max, "999.9P"}, {INT64_MAX, "9.223P"},
-        {-1000, "-1.00K"}, {-10000, "-10.0K"}, {-100000, "-100.K"},
-        {-1000000, "-1.00M"}, {-1234567890, "-1.23G"}, {INT64_MIN, "-9.22P"},
+        {0, "0"},
+        {-5, "-5"},
+        {100, "100"},
+        {9999, "9,999"},
+        {-999, "-999"},
+        {10000, "10.00K"},
+        {12345, "12.34K"},
+        {123456, "123.4K"},
+        {999999, "999.9K"},
+        {1000000, "1.000M"},
+        {12345678, "12.34M"},
+        {999999999, "999.9M"},
+        {1234567890, "1.234G"},
+        {999999999999LL, "999.9G"},
+        {1000000000000LL, "1.000T"},
+        {999999999999999LL, "999.9T"},
+        {1000000000000000LL, "1.000P"},
+        {Tool::max, "999.9P"},
+        {INT64_MAX, "9.223P"},
+        {-1000, "-1.00K"},
+        {-10000, "-10.0K"},
+        {-100000, "-100.K"},
+        {-1000000, "-1.00M"},
+        {-1234567890, "-1.23G"},
+        {INT64_MIN, "-9.22P"},
     };
     for (const auto& c : cases) EXPECT_EQ(Tool::GetLongToDispString(c.v), c.shown) << c.v;
 }
 
 TEST(ToolFormula, PowLongWrapsInSixtyFourBits) {
-    struct Case { int64_t x, n, r; };
+    struct Case {
+        int64_t x, n, r;
+    };
     const Case cases[] = {
-        {7, 0, 1}, {-3, -5, 1}, {0, 0, 1}, {10, 3, 1000}, {-2, 3, -8}, {3, 5, 243},
-        {2, 62, int64_t{1} << 62}, {2, 63, INT64_MIN}, {2, 64, 0},
+        {7, 0, 1},
+        {-3, -5, 1},
+        {0, 0, 1},
+        {10, 3, 1000},
+        {-2, 3, -8},
+        {3, 5, 243},
+        {2, 62, int64_t{1} << 62},
+        {2, 63, INT64_MIN},
+        {2, 64, 0},
         {10, 18, 1000000000000000000LL},
         {10, 19, -8446744073709551616LL},  // 10^19 - 2^64
     };
@@ -52,11 +79,26 @@ TEST(ToolFormula, PowLongWrapsInSixtyFourBits) {
 }
 
 TEST(ToolFormula, EnergyCrystalDoublesAndIsCappedByHpMax) {
-    struct Case { int num; int64_t hp_max, r; };
+    struct Case {
+        int num;
+        int64_t hp_max, r;
+    };
     const Case cases[] = {
-        {0, 1000, 0}, {-4, 0, 0}, {1, 0, 1}, {1, 50, 0}, {1, 100, 1},
-        {2, 0, 2}, {3, 0, 4}, {4, 0, 8}, {3, 1000, 4}, {10, 1000, 10},
-        {10, -7, 512}, {63, 0, int64_t{1} << 62}, {64, 0, INT64_MIN}, {65, 0, 0}, {200, 0, 0},
+        {0, 1000, 0},
+        {-4, 0, 0},
+        {1, 0, 1},
+        {1, 50, 0},
+        {1, 100, 1},
+        {2, 0, 2},
+        {3, 0, 4},
+        {4, 0, 8},
+        {3, 1000, 4},
+        {10, 1000, 10},
+        {10, -7, 512},
+        {63, 0, int64_t{1} << 62},
+        {64, 0, INT64_MIN},
+        {65, 0, 0},
+        {200, 0, 0},
         // The cap divides in double precision: max / 100 rounds up to exactly 10^16 there,
         // where integer division would give 9,999,999,999,999,999.
         {60, Tool::max, 10000000000000000LL},
@@ -66,10 +108,21 @@ TEST(ToolFormula, EnergyCrystalDoublesAndIsCappedByHpMax) {
 }
 
 TEST(ToolFormula, MagnetsShiftInThirtyTwoBits) {
-    struct Case { int num; int64_t r; };
+    struct Case {
+        int num;
+        int64_t r;
+    };
     const Case cases[] = {
-        {-1, 0}, {0, 0}, {1, 2}, {2, 4}, {3, 8}, {30, int64_t{1} << 30},
-        {31, -2147483648LL}, {32, 0}, {33, 2}, {63, -2147483648LL},
+        {-1, 0},
+        {0, 0},
+        {1, 2},
+        {2, 4},
+        {3, 8},
+        {30, int64_t{1} << 30},
+        {31, -2147483648LL},
+        {32, 0},
+        {33, 2},
+        {63, -2147483648LL},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Tool::GetMagGoldMagnet(c.num), c.r) << c.num;
@@ -78,16 +131,22 @@ TEST(ToolFormula, MagnetsShiftInThirtyTwoBits) {
 }
 
 TEST(ToolFormula, WalletIsPowerOfTenUpToMax) {
-    struct Case { int num; int64_t r; };
+    struct Case {
+        int num;
+        int64_t r;
+    };
     const Case cases[] = {
-        {-1, 0}, {0, 0}, {1, 10}, {2, 100}, {5, 100000}, {17, 100000000000000000LL},
+        {-1, 0},         {0, 0},          {1, 10},         {2, 100},          {5, 100000}, {17, 100000000000000000LL},
         {18, Tool::max}, {19, Tool::max}, {25, Tool::max}, {1000, Tool::max},
     };
     for (const auto& c : cases) EXPECT_EQ(Tool::GetMaxWallet(c.num), c.r) << c.num;
 }
 
 TEST_F(ToolTest, ChangeVolumeClampsStepsToTenths) {
-    struct Case { int step; float volume; };
+    struct Case {
+        int step;
+        float volume;
+    };
     const Case cases[] = {{-3, 0.0f}, {0, 0.0f}, {7, 0.7f}, {10, 1.0f}, {15, 1.0f}, {1, 0.1f}};
     for (const auto& c : cases) {
         engine->audio().setMasterVolume(0.45f);
@@ -101,7 +160,11 @@ TEST_F(ToolTest, TablesAreEmptyUntilFilledAndFollowTheLanguage) {
     EXPECT_EQ(Tool::GetItemMessage(0, 1, false), "");
     EXPECT_EQ(Tool::GetRankName(0), "");
 
-    struct Case { int id; const char* en; const char* ja; };
+    struct Case {
+        int id;
+        const char* en;
+        const char* ja;
+    };
     const Case names[] = {
         {0, "ENERGY CRYSTAL", "エナジークリスタル"},
         {2, "GLOBE", "グローブ"},
@@ -137,8 +200,7 @@ TEST_F(ToolTest, TablesAreEmptyUntilFilledAndFollowTheLanguage) {
         useLanguage(lang);
         const bool ja = lang == eng::Language::Japanese;
         for (const auto& c : names) EXPECT_EQ(Tool::GetItemName(c.id), ja ? c.ja : c.en) << c.id;
-        for (const auto& c : messages)
-            EXPECT_EQ(Tool::GetItemMessage(c.id, 0, true), ja ? c.ja : c.en) << c.id;
+        for (const auto& c : messages) EXPECT_EQ(Tool::GetItemMessage(c.id, 0, true), ja ? c.ja : c.en) << c.id;
         for (const auto& c : ranks) EXPECT_EQ(Tool::GetRankName(c.id), ja ? c.ja : c.en) << c.id;
     }
     for (int i = 0; i < Tool::ITEM_NUM; ++i) {
@@ -151,7 +213,11 @@ TEST_F(ToolTest, TablesAreEmptyUntilFilledAndFollowTheLanguage) {
 
 TEST_F(ToolTest, ItemMessageAppendsTheHeldEffect) {
     useLanguage(eng::Language::English);
-    struct Case { int id, num; bool isMag; const char* text; };
+    struct Case {
+        int id, num;
+        bool isMag;
+        const char* text;
+    };
     const Case cases[] = {
         {0, 1, true, "HP RECOVERY PER SECOND(max: +1)"},
         {0, 3, true, "HP RECOVERY PER SECOND(max: +4)"},

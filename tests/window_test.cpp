@@ -104,7 +104,9 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    static bool fullscreen(eng::App& app) { return (SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN) != 0; }
+    static bool fullscreen(eng::App& app) {
+        return (SDL_GetWindowFlags(app.window()) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
 
     testing_support::TempDir dir_;
     pid_t server_ = -1;
@@ -179,7 +181,8 @@ TEST_F(WindowTest, F11GoesFullscreenAndBackAndTheWindowIsRemembered) {
         testing::internal::CaptureStderr();
         eng::App app(options());
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("window settings " + options().windowSettings + " cannot be read"), std::string::npos) << err;
+        EXPECT_NE(err.find("window settings " + options().windowSettings + " cannot be read"), std::string::npos)
+            << err;
         settle(app, 540, 960);
         EXPECT_FALSE(fullscreen(app));
     }

@@ -21,8 +21,8 @@
 
 #include <unistd.h>
 
-#include "game/data/PEnemy.h"
 #include "game/Classes.h"
+#include "game/data/PEnemy.h"
 #include "game/data/Records.h"
 #include "platform/app/Engine.h"
 #include "platform/content/JsonText.h"
@@ -88,7 +88,9 @@ std::vector<fs::path> jsonFilesUnder(const fs::path& dir, std::vector<fs::path>&
     return out;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // One behaviour of a node with the values it ends up with: the class's own defaults, then what
 // the template and its instances set, the last setting winning.
@@ -122,7 +124,8 @@ Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
     v.cls = b.cls;
     std::unique_ptr<eng::Behaviour> probe = b.cls->make ? b.cls->make() : nullptr;
     std::map<std::string, Json> unresolved;
-    for (size_t i = 0; i < b.values.size() && i < b.origins.size(); ++i) v.origin[b.values[i].first->name] = b.origins[i];
+    for (size_t i = 0; i < b.values.size() && i < b.origins.size(); ++i)
+        v.origin[b.values[i].first->name] = b.origins[i];
     for (auto& [f, value] : b.values) {
         std::string err;
         if (!probe || !f->target || !f->set(f->target(probe.get()), value, eng::RefResolver(), err))
@@ -147,7 +150,8 @@ public:
         options.contentDir = dir_.string();
         options.headless = true;
         options.ads = "none";
-        options.storePath = (fs::temp_directory_path() / ("content_lint_" + std::to_string(::getpid()) + ".db")).string();
+        options.storePath =
+            (fs::temp_directory_path() / ("content_lint_" + std::to_string(::getpid()) + ".db")).string();
         {
             eng::Engine engine(options);
             templates_ = &engine.templates();
@@ -187,7 +191,8 @@ private:
         std::vector<fs::path> unreadable;
         auto files = jsonFilesUnder(dir_ / folder, unreadable);
         for (auto& f : unreadable)
-            problem(f.lexically_relative(dir_).generic_string(), "cannot be read (a link that loops or leads nowhere?)");
+            problem(f.lexically_relative(dir_).generic_string(),
+                    "cannot be read (a link that loops or leads nowhere?)");
         return files;
     }
 
@@ -246,7 +251,8 @@ private:
         if (j.is_object()) {
             if (j.contains("template") && j["template"].is_string()) {
                 std::string t = j["template"].get<std::string>();
-                if (!fs::exists(dir_ / (t + ".json"))) problem(where, "names template \"" + t + "\", which does not exist");
+                if (!fs::exists(dir_ / (t + ".json")))
+                    problem(where, "names template \"" + t + "\", which does not exist");
             }
             for (auto& [k, v] : j.items()) checkTemplateNames(where, v);
         } else if (j.is_array()) {
@@ -352,14 +358,17 @@ private:
                 continue;
             }
             std::string ownCode = stageA->get("stage_code") ? eng::jsonToText(*stageA->get("stage_code")) : "";
-            if (ownCode != code) problem(stageA->where("stage_code", path), "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
+            if (ownCode != code)
+                problem(stageA->where("stage_code", path),
+                        "stage_code is \"" + ownCode + "\", must be \"" + code + "\"");
             int64_t id = -1;
             if (const Json* v = stageA->get("stage_id"); v && v->is_number_integer()) id = v->get<int64_t>();
             if (id < 0 || id >= kStageIdMax)
                 problem(stageA->where("stage_id", path),
                         "stage_id " + std::to_string(id) + " is outside 0 to " + std::to_string(kStageIdMax - 1));
             else if (ids.count(id))
-                problem(stageA->where("stage_id", path), "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
+                problem(stageA->where("stage_id", path),
+                        "stage_id " + std::to_string(id) + " is also used by " + ids[id]);
             else
                 ids[id] = code;
             if (const Json* c = stageA->get("conditions")) checkConditions(stageA->where("conditions", path), *c);
@@ -389,14 +398,17 @@ private:
                         if (const Json* g = v.get("item_id"); g && g->is_number_integer() && g->get<int64_t>() >= 1)
                             noteWeakItems(code, n.name, g);
                     // Flags a stage raises by itself: its fire on arrival, its vase when broken.
-                    if (const Json* f = v.is("StageFire") ? v.get("flag_on") : v.is("Vase") ? v.get("flag") : nullptr;
+                    if (const Json* f = v.is("StageFire") ? v.get("flag_on")
+                                        : v.is("Vase")    ? v.get("flag")
+                                                          : nullptr;
                         f && f->is_number_integer() && f->get<int64_t>() >= 1)
                         ownFlags_[f->get<int64_t>()].push_back({code, n.name});
                     if (v.is("Item") || v.is("MagicSquare"))
                         if (const Json* f = v.get("flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
                             shownBy_[f->get<int64_t>()].push_back({code, n.name});
                     if (v.is("Treasure"))
-                        if (const Json* f = v.get("treasure_flag"); f && f->is_number_integer() && f->get<int64_t>() >= 1)
+                        if (const Json* f = v.get("treasure_flag");
+                            f && f->is_number_integer() && f->get<int64_t>() >= 1)
                             shownBy_[f->get<int64_t>()].push_back({code, n.name});
                 }
                 for (auto& c : n.children) count(c, false);
@@ -405,8 +417,9 @@ private:
             if (const Json* h = stageA->get("have_item_id"); h && !(h->is_number_integer() && h->get<int64_t>() == 0))
                 checkItemId(path + " have_item_id", h);
             if (need != 99999 && need > available)
-                problem(stageA->where("clear_cnt", path), "clear_cnt is " + std::to_string(need) + " but its objects only count " +
-                                  std::to_string(available) + ": the stage can never be cleared");
+                problem(stageA->where("clear_cnt", path),
+                        "clear_cnt is " + std::to_string(need) + " but its objects only count " +
+                            std::to_string(available) + ": the stage can never be cleared");
             if (stairs > 1) problem(path, "has " + std::to_string(stairs) + " stairs; the game finds only one");
             if (chests > 1) problem(path, "has " + std::to_string(chests) + " chests; the game finds only one");
 
@@ -427,7 +440,8 @@ private:
     void checkWorld() {
         const std::set<std::string> reached = reachableAvoiding("");
         for (auto& code : stageCodes_)
-            if (!reached.count(code)) warnings_.push_back(kStagePrefix + code + ": warning: no stair or door leads here from the house");
+            if (!reached.count(code))
+                warnings_.push_back(kStagePrefix + code + ": warning: no stair or door leads here from the house");
         for (int id = 0; id < kItemMax; ++id) {
             auto it = itemPlaces_.find(id);
             if (it == itemPlaces_.end()) {
@@ -477,7 +491,8 @@ private:
                 for (auto& [stage, object] : shownBy_[flag])
                     if (stage != raiser)
                         problem(kStagePrefix + raiser + " (" + by + ")", "raises story flag " + std::to_string(flag) +
-                                                                           ", which also shows " + object + " in " + stage);
+                                                                             ", which also shows " + object + " in " +
+                                                                             stage);
     }
 
     void checkWeakItemsComeFirst() {
@@ -518,7 +533,8 @@ private:
             for (const char* key : {"flag", "flag_on"}) {
                 int64_t f = 0;
                 if (c.contains(key) && c[key].is_number_integer()) f = c[key].get<int64_t>();
-                if (f < 0 || f >= kFlagMax) problem(at, std::string(key) + " " + std::to_string(f) + " is not a story flag");
+                if (f < 0 || f >= kFlagMax)
+                    problem(at, std::string(key) + " " + std::to_string(f) + " is not a story flag");
             }
         }
     }
@@ -605,7 +621,8 @@ private:
             pictures(value);
             if ((type == "object" || type == "ref") && value.is_string() && !value.get<std::string>().empty() &&
                 !find(value.get<std::string>()))
-                problem(v.where(field, at), cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
+                problem(v.where(field, at),
+                        cls + "." + field + " refers to \"" + value.get<std::string>() + "\", which is not there");
             if (field == "nextStage") {
                 std::string code = eng::jsonToText(value);
                 if (!knownStages_.count(code))
@@ -628,10 +645,12 @@ private:
             if (code < 0 || code >= int64_t(enemyRecords_.size()))
                 problem(v.where("enemy_code", at), "enemy_code " + std::to_string(code) + " has no record in PEnemy");
             else if (!enemyRecords_[size_t(code)])
-                problem(v.where("enemy_code", at), "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
+                problem(v.where("enemy_code", at),
+                        "enemy_code " + std::to_string(code) + " has an incomplete record in PEnemy");
             std::string tmpl = v.get("enemy_template") ? eng::jsonToText(*v.get("enemy_template")) : "";
             if (!templates_by_path_.count(kEnemyPrefix + tmpl))
-                problem(v.where("enemy_template", at), "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
+                problem(v.where("enemy_template", at),
+                        "enemy_template \"" + tmpl + "\": no panel copy " + kEnemyPrefix + tmpl);
             checkSpecialEnemy(at, v);
         }
     }
@@ -683,8 +702,10 @@ private:
     std::vector<bool> enemyRecords_;
     std::map<std::string, std::set<std::string>> leadsTo_;    // stage code -> stages its objects lead to
     std::map<int64_t, std::vector<std::string>> itemPlaces_;  // item id -> stages that hold it
-    std::map<int64_t, std::vector<std::pair<std::string, std::string>>> ownFlags_;  // story flag -> (stage, fire or vase) raising it
-    std::map<int64_t, std::vector<std::pair<std::string, std::string>>> shownBy_;  // story flag -> (stage, object) it shows
+    std::map<int64_t, std::vector<std::pair<std::string, std::string>>>
+        ownFlags_;  // story flag -> (stage, fire or vase) raising it
+    std::map<int64_t, std::vector<std::pair<std::string, std::string>>>
+        shownBy_;  // story flag -> (stage, object) it shows
     std::map<std::string, std::vector<std::pair<std::string, int64_t>>> weakItems_;  // stage -> (enemy, item it needs)
 };
 

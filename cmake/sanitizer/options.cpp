@@ -13,5 +13,4 @@ __attribute__((used, visibility("default"))) const char* __lsan_default_options(
 __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1";
 }
-
 }

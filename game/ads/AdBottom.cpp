@@ -7,7 +7,9 @@ namespace game {
 
 TT_BEHAVIOUR(AdBottom);
 
-void AdBottom::describe(eng::Describe<AdBottom>& d) { d.field("bannerView", &AdBottom::bannerView); }
+void AdBottom::describe(eng::Describe<AdBottom>& d) {
+    d.field("bannerView", &AdBottom::bannerView);
+}
 
 void AdBottom::start() {
     eng::AdService& ads = eng::engine().ads();

@@ -12,7 +12,9 @@ void AdInterstitial::describe(eng::Describe<AdInterstitial>& d) {
     d.field("interstitial", &AdInterstitial::interstitial);
 }
 
-void AdInterstitial::start() { RequestInterstitial(); }
+void AdInterstitial::start() {
+    RequestInterstitial();
+}
 
 void AdInterstitial::RequestInterstitial() {
     eng::AdService& ads = eng::engine().ads();

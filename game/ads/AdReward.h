@@ -14,7 +14,7 @@ public:
     static void describe(eng::Describe<AdReward>& d);
 
     eng::Ref<MainMgr> mainMgr;
-    int rewardedAd = 0;  // the service's handle; 0 before the first request
+    int rewardedAd = 0;   // the service's handle; 0 before the first request
     bool isExec = false;  // a reward earned and not yet applied
 
     void start() override;

@@ -18,10 +18,14 @@ TT_BEHAVIOUR(Enemy);
 
 namespace {
 
-int itemCount(const MainMgr* m, int id) { return m ? m->itemCount(id) : 0; }
+int itemCount(const MainMgr* m, int id) {
+    return m ? m->itemCount(id) : 0;
+}
 
 // A single-precision product truncated to an integer the way the runtime converts it.
-int64_t truncFloat(float f) { return truncToInt64(static_cast<double>(f)); }
+int64_t truncFloat(float f) {
+    return truncToInt64(static_cast<double>(f));
+}
 
 void placeEffect(const char* templatePath, const eng::Object* at) {
     if (!at) return;
@@ -188,7 +192,9 @@ int64_t Enemy::ApplyFloor(int64_t d, int64_t target_hp_max) {
     return d < wrapNeg(target_hp_max) ? 0 : 1;
 }
 
-int64_t Enemy::CriticalDamage(int64_t d, int clovers) { return wrapAdd(wrapMul(2, d), wrapMul(d / 10, clovers)); }
+int64_t Enemy::CriticalDamage(int64_t d, int clovers) {
+    return wrapAdd(wrapMul(2, d), wrapMul(d / 10, clovers));
+}
 
 bool Enemy::EnemyStrikes(float u, int64_t player_speed, int64_t enemy_speed) {
     const float total = static_cast<float>(wrapAdd(player_speed, enemy_speed));
@@ -200,12 +206,14 @@ bool Enemy::IsCritical(float u, int64_t player_luck, int64_t enemy_luck) {
     return c >= enemy_luck;
 }
 
-float Enemy::HoldPeriod(int gloves) { return 0.5f - 0.04f * static_cast<float>(gloves); }
+float Enemy::HoldPeriod(int gloves) {
+    return 0.5f - 0.04f * static_cast<float>(gloves);
+}
 
 void Enemy::ShowHeadRight(int damage, int clitical) {
     if (MainMgr* m = hub())
-        m->ShowHeadRightEnemy(enemy_id, enemy_template, enemyName, enemyMessage, hp, hp_max, damage, clitical, z,
-                              flipX, flipY, isAnimator);
+        m->ShowHeadRightEnemy(enemy_id, enemy_template, enemyName, enemyMessage, hp, hp_max, damage, clitical, z, flipX,
+                              flipY, isAnimator);
 }
 
 void Enemy::Attack() {
@@ -291,8 +299,12 @@ void Enemy::SetImitation() {
     treasure_str = "";
 }
 
-void Enemy::SetDamage(int v) { isDamage = v; }
-void Enemy::SetClitical(int v) { isClitical = v; }
+void Enemy::SetDamage(int v) {
+    isDamage = v;
+}
+void Enemy::SetClitical(int v) {
+    isClitical = v;
+}
 
 void Enemy::SetFlipX(bool flag) {
     if (gameObject()->sprite) gameObject()->sprite->flipX = flag;

@@ -7,7 +7,9 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(EnemyBakudan, Enemy);
 
-void EnemyBakudan::describe(eng::Describe<EnemyBakudan>& d) { d.field("isImitation", &EnemyBakudan::isImitation); }
+void EnemyBakudan::describe(eng::Describe<EnemyBakudan>& d) {
+    d.field("isImitation", &EnemyBakudan::isImitation);
+}
 
 void EnemyBakudan::SetImitation() {
     Enemy::SetImitation();

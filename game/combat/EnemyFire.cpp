@@ -8,7 +8,9 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(EnemyFire, Enemy);
 
-void EnemyFire::describe(eng::Describe<EnemyFire>& d) { d.field("weak_item_id", &EnemyFire::weak_item_id); }
+void EnemyFire::describe(eng::Describe<EnemyFire>& d) {
+    d.field("weak_item_id", &EnemyFire::weak_item_id);
+}
 
 void EnemyFire::start() {
     Enemy::start();

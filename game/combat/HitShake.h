@@ -30,10 +30,18 @@ void HitShakeTick(int& isDamage, int& isClitical, eng::Object& o, const Position
     if (a <= 0) return;
     eng::Vec3 p{org.x, org.y, 0};
     switch (drawDirection()) {
-        case 0: p.y -= a; break;
-        case 1: p.x -= a; break;
-        case 2: p.x += a; break;
-        default: p.y += a; break;
+        case 0:
+            p.y -= a;
+            break;
+        case 1:
+            p.x -= a;
+            break;
+        case 2:
+            p.x += a;
+            break;
+        default:
+            p.y += a;
+            break;
     }
     o.position = p;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/audio/Sound.h"
-#include "game/combat/HitShake.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/HitShake.h"
 #include "game/data/Records.h"
 #include "game/data/Tool.h"
 #include "game/data/Wrap.h"
@@ -17,9 +17,13 @@ TT_BEHAVIOUR(Player);
 
 namespace {
 
-int itemCount(const MainMgr* m, int id) { return m ? m->itemCount(id) : 0; }
+int itemCount(const MainMgr* m, int id) {
+    return m ? m->itemCount(id) : 0;
+}
 
-int64_t capOf(const MainMgr* m) { return m ? m->max : Tool::max; }
+int64_t capOf(const MainMgr* m) {
+    return m ? m->max : Tool::max;
+}
 
 // Levels past this would make level x 10 overflow the cap, so the need stops growing.
 constexpr int64_t kNeedGrowthLimit = 900000000000000000LL;
@@ -28,14 +32,24 @@ constexpr int64_t kNeedGrowthLimit = 900000000000000000LL;
 int64_t needDivisor(int enemy_code) {
     if (enemy_code >= 121 && enemy_code <= 126) return 100;
     switch (enemy_code) {
-        case 127: case 128: return 1000;
-        case 129: case 130: return 10000;
-        case 131: return 100000;
-        case 132: return 500000;
-        case 133: return 1000000;
-        case 134: return 5000000;
-        case 135: return 30000000;
-        default: return 1;
+        case 127:
+        case 128:
+            return 1000;
+        case 129:
+        case 130:
+            return 10000;
+        case 131:
+            return 100000;
+        case 132:
+            return 500000;
+        case 133:
+            return 1000000;
+        case 134:
+            return 5000000;
+        case 135:
+            return 30000000;
+        default:
+            return 1;
     }
 }
 
@@ -117,10 +131,16 @@ void Player::rendererEnable(bool r) {
     if (gameObject() && gameObject()->sprite) gameObject()->sprite->enabled = r;
 }
 
-void Player::SetDamage(int v) { isDamage = v; }
-void Player::SetClitical(int v) { isClitical = v; }
+void Player::SetDamage(int v) {
+    isDamage = v;
+}
+void Player::SetClitical(int v) {
+    isClitical = v;
+}
 
-void Player::AddHp(int64_t v) { hp = std::min(wrapAdd(hp, v), hp_max); }
+void Player::AddHp(int64_t v) {
+    hp = std::min(wrapAdd(hp, v), hp_max);
+}
 
 int64_t Player::AddGoldStep(int64_t gold, int64_t v, int n_wallet, int64_t& cap) {
     cap = 0;
@@ -130,7 +150,9 @@ int64_t Player::AddGoldStep(int64_t gold, int64_t v, int n_wallet, int64_t& cap)
     return gold;
 }
 
-void Player::AddGold(int64_t v) { gold = AddGoldStep(gold, v, itemCount(hub(), item::Wallet), gold_max); }
+void Player::AddGold(int64_t v) {
+    gold = AddGoldStep(gold, v, itemCount(hub(), item::Wallet), gold_max);
+}
 
 int64_t Player::EnergyCrystalStep(int64_t hp, int64_t hp_max, int n) {
     if (n < 1) return hp;

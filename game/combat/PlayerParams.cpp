@@ -15,7 +15,9 @@ namespace game {
 
 namespace {
 
-bool isSeparator(char ch) { return ch == ' ' || ch == ',' || ch == '.' || ch == ':' || ch == '\t'; }
+bool isSeparator(char ch) {
+    return ch == ' ' || ch == ',' || ch == '.' || ch == ':' || ch == '\t';
+}
 
 std::vector<std::string_view> splitPieces(std::string_view text) {
     std::vector<std::string_view> out;
@@ -28,12 +30,13 @@ std::vector<std::string_view> splitPieces(std::string_view text) {
     return out;
 }
 
-bool parseWhole(std::string_view s, int64_t& out) { return eng::parseWholeNumber(s, out); }
+bool parseWhole(std::string_view s, int64_t& out) {
+    return eng::parseWholeNumber(s, out);
+}
 
 bool parseInt32(std::string_view s, int& out) {
     int64_t v;
-    if (!parseWhole(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return false;
+    if (!parseWhole(s, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -76,9 +79,12 @@ void Player::paramsCheck() {
             for (size_t i = 0; refusal.empty() && i < stats.size(); ++i, ++k)
                 if (!parseWhole(pieces[k], stats[i])) bad(k);
             for (size_t s = 0; refusal.empty() && s < stages; ++s) {
-                if (!parseInt32(pieces[k], clear[s])) bad(k);
-                else if (!parseInt32(pieces[k + 1], treasure[s])) bad(k + 1);
-                else if (!parseInt32(pieces[k + 2], treasureGet[s])) bad(k + 2);
+                if (!parseInt32(pieces[k], clear[s]))
+                    bad(k);
+                else if (!parseInt32(pieces[k + 1], treasure[s]))
+                    bad(k + 1);
+                else if (!parseInt32(pieces[k + 2], treasureGet[s]))
+                    bad(k + 2);
                 k += 3;
             }
             for (size_t i = 0; refusal.empty() && i < items; ++i, ++k)

@@ -6,9 +6,13 @@ namespace game {
 
 TT_BEHAVIOUR(Slash);
 
-void Slash::OnAnimationFinish() { eng::engine().world().destroy(gameObject()); }
+void Slash::OnAnimationFinish() {
+    eng::engine().world().destroy(gameObject());
+}
 
 // The effect's only animation event is the end of its one run.
-void Slash::onAnimationEvent(const std::string& /*event*/) { OnAnimationFinish(); }
+void Slash::onAnimationEvent(const std::string& /*event*/) {
+    OnAnimationFinish();
+}
 
 }  // namespace game

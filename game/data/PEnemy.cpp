@@ -53,7 +53,9 @@ PEnemy* PEnemy::instance() {
     return s ? &s->enemies : nullptr;
 }
 
-void PEnemy::describe(eng::Describe<PEnemy>& d) { d.field("json", &PEnemy::json); }
+void PEnemy::describe(eng::Describe<PEnemy>& d) {
+    d.field("json", &PEnemy::json);
+}
 
 void PEnemy::init() {
     PEnemy* table = instance();

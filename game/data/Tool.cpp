@@ -23,8 +23,12 @@ std::string Tool::ad_reward = "house-reward";
 TT_TABLE(Tool);
 
 namespace {
-bool validItem(int id) { return id >= 0 && id < Tool::ITEM_NUM; }
-bool validRank(int id) { return id >= 0 && id < Tool::RANK_NUM; }
+bool validItem(int id) {
+    return id >= 0 && id < Tool::ITEM_NUM;
+}
+bool validRank(int id) {
+    return id >= 0 && id < Tool::RANK_NUM;
+}
 }  // namespace
 
 Tool* Tool::instance() {
@@ -185,9 +189,13 @@ int64_t magnet(int num) {
 }
 }  // namespace
 
-int64_t Tool::GetMagGoldMagnet(int num) { return magnet(num); }
+int64_t Tool::GetMagGoldMagnet(int num) {
+    return magnet(num);
+}
 
-int64_t Tool::GetMagExpMagnet(int num) { return magnet(num); }
+int64_t Tool::GetMagExpMagnet(int num) {
+    return magnet(num);
+}
 
 int64_t Tool::GetMaxWallet(int num) {
     if (num <= 0) return 0;

@@ -20,12 +20,13 @@ void Endingtrue2Mgr::EndOfSequence() {
     }
     const std::string review = platform == eng::PlatformKind::IOS ? Tool::review_url_ios : Tool::review_url_android;
     eng::Ref<Endingtrue2Mgr> self(this);
-    NativeDialog::ShowTwo(this, "Thank you for playing.Please give me the app review!",
-                          "最後までプレイしていただきありがとうございます。もしよろしければこのアプリのレビューをお願いします！",
-                          [self, review](bool yes) {
-                              if (yes) eng::engine().device().openUrl(review);
-                              if (Endingtrue2Mgr* m = self.get()) m->GoTitle();
-                          });
+    NativeDialog::ShowTwo(
+        this, "Thank you for playing.Please give me the app review!",
+        "最後までプレイしていただきありがとうございます。もしよろしければこのアプリのレビューをお願いします！",
+        [self, review](bool yes) {
+            if (yes) eng::engine().device().openUrl(review);
+            if (Endingtrue2Mgr* m = self.get()) m->GoTitle();
+        });
 }
 
 void Endingtrue2Mgr::GoTitle() {
@@ -37,12 +38,13 @@ void Endingtrue2Mgr::GoTitle() {
     }
     e.store().setInt("flag_52", 1);
     e.store().flush();
-    NativeDialog::ShowOne(this,
-                          "Thank you for playing. When you tap the main character on the upper left, the ability to "
-                          "acquire the experience value of the enemy and the money on that screen is added.",
-                          "最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップするとその画面にいる敵"
-                          "の経験値とお金を取得できる機能が追加されました。",
-                          [] { eng::engine().requestScene("Title"); });
+    NativeDialog::ShowOne(
+        this,
+        "Thank you for playing. When you tap the main character on the upper left, the ability to "
+        "acquire the experience value of the enemy and the money on that screen is added.",
+        "最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップするとその画面にいる敵"
+        "の経験値とお金を取得できる機能が追加されました。",
+        [] { eng::engine().requestScene("Title"); });
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(ContinueBtnNo, ContinueBtn);
 
-void ContinueBtnNo::Choose(MainMgr& m) { m.ContinueNo(); }
+void ContinueBtnNo::Choose(MainMgr& m) {
+    m.ContinueNo();
+}
 
 }  // namespace game

@@ -6,6 +6,8 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(ContinueBtnYes, ContinueBtn);
 
-void ContinueBtnYes::Choose(MainMgr& m) { m.ContinueYes(); }
+void ContinueBtnYes::Choose(MainMgr& m) {
+    m.ContinueYes();
+}
 
 }  // namespace game

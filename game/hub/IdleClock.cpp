@@ -123,5 +123,4 @@ uint64_t IdleClock::CatchUp(int64_t now) {
     return paid;
 }
 
-
 }  // namespace game

@@ -10,10 +10,10 @@
 #include "game/data/PEnemy.h"
 #include "game/data/Tool.h"
 #include "game/hub/IdleClock.h"
-#include "game/world/Stage.h"
 #include "game/ui/AllBlack.h"
 #include "game/ui/AllWhite.h"
 #include "game/ui/Black.h"
+#include "game/world/Stage.h"
 #include "game/world/StairUp.h"
 #include "platform/app/Engine.h"
 
@@ -178,8 +178,8 @@ void MainMgr::awake() {
     linkScene();
 
     static const char* const kEffects[] = {
-        "se_attack", "se_attack_dead", "se_buy",    "se_clear",    "se_continue",
-        "se_damage", "se_damage_dead", "se_decision", "se_levelup", "se_select",
+        "se_attack", "se_attack_dead", "se_buy",          "se_clear",   "se_continue",
+        "se_damage", "se_damage_dead", "se_decision",     "se_levelup", "se_select",
         "se_stair",  "se_treasure",    "se_treasure_get", "se_refresh", "se_cat",
     };
     for (const char* key : kEffects) Sound::LoadSe(key, key);
@@ -322,20 +322,24 @@ void MainMgr::keepStagePlayable() {
     if (stage_code == stage_code_init) return;
     auto& eng = eng::engine();
     if (eng.templates().load("Prefabs/Stage/" + stage_code)) return;
-    eng.resources().reportOnce("save data", "there is no stage \"" + stage_code + "\"; going home to \"" +
-                                                stage_code_init + "\"");
+    eng.resources().reportOnce("save data",
+                               "there is no stage \"" + stage_code + "\"; going home to \"" + stage_code_init + "\"");
     stage_code = stage_code_init;
     stage_id = 0;
 }
 
-void MainMgr::EndBlackFadeOut() { makePlayLive(); }
+void MainMgr::EndBlackFadeOut() {
+    makePlayLive();
+}
 
 void MainMgr::StartMap() {
     InitParamsPlayerDead();
     StageMove(stage_code_init);
 }
 
-void MainMgr::EndWhiteFlash() { makePlayLive(); }
+void MainMgr::EndWhiteFlash() {
+    makePlayLive();
+}
 
 void MainMgr::StartAllBlackFadeIn() {
     isActive = false;
@@ -346,7 +350,9 @@ void MainMgr::StartAllBlackFadeIn() {
         EndAllBlackFadeIn();
 }
 
-void MainMgr::EndAllBlackFadeIn() { eng::engine().requestScene("Endingbad"); }
+void MainMgr::EndAllBlackFadeIn() {
+    eng::engine().requestScene("Endingbad");
+}
 
 void MainMgr::StartAllWhiteFadeIn() {
     isActive = false;
@@ -356,7 +362,9 @@ void MainMgr::StartAllWhiteFadeIn() {
         EndAllWhiteFadeIn();
 }
 
-void MainMgr::EndAllWhiteFadeIn() { eng::engine().requestScene(TrueEndingScene()); }
+void MainMgr::EndAllWhiteFadeIn() {
+    eng::engine().requestScene(TrueEndingScene());
+}
 
 std::string MainMgr::TrueEndingScene() const {
     for (int id = item::FirstAmulet; id <= item::LastAmulet; ++id)

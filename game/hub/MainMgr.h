@@ -34,16 +34,16 @@ public:
     static constexpr int64_t kIdleStepTicks = 10000001;
 
     // ---- text labels of the canvas, bound in the scene ----------------------------------
-    eng::ObjRef HeadLeftLevel, HeadLeftGold, HeadLeftExp, HeadLeftHp, HeadLeftStr, HeadLeftDef,
-        HeadLeftSpeed, HeadLeftLuck, HeadLeftRank, HeadLeftMessage;
+    eng::ObjRef HeadLeftLevel, HeadLeftGold, HeadLeftExp, HeadLeftHp, HeadLeftStr, HeadLeftDef, HeadLeftSpeed,
+        HeadLeftLuck, HeadLeftRank, HeadLeftMessage;
     eng::ObjRef HeadRightEnemyHp, HeadRightEnemyName, HeadRightEnemyMessage;
     eng::ObjRef HeadRightBaseTitle, HeadRightBaseMessage;
     eng::ObjRef HeadRightItemName, HeadRightItemMessage;
     eng::ObjRef HeadRightPartsName, HeadRightPartsMessage;
     eng::ObjRef HeadRightBuildTitle, HeadRightBuildMessage, HeadRightBuildMessage2;
     eng::ObjRef MItemName, MItemMessage, MItemNum;
-    eng::ObjRef MShopHp, MShopStr, MShopDef, MShopSpeed, MShopLuck, MShopHpPrice, MShopStrPrice,
-        MShopDefPrice, MShopSpeedPrice, MShopLuckPrice;
+    eng::ObjRef MShopHp, MShopStr, MShopDef, MShopSpeed, MShopLuck, MShopHpPrice, MShopStrPrice, MShopDefPrice,
+        MShopSpeedPrice, MShopLuckPrice;
 
     // ---- state of play --------------------------------------------------------------------
     bool isActive = false;
@@ -133,17 +133,15 @@ public:
 
     // ---- status panels ----------------------------------------------------------------------
     // -1 for a number means the player's current value; no message keeps the last one.
-    void RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def,
-                         int64_t speed, int64_t luck, int64_t hp_max,
-                         const std::optional<std::string>& message = std::nullopt);
+    void RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def, int64_t speed,
+                         int64_t luck, int64_t hp_max, const std::optional<std::string>& message = std::nullopt);
     void RefreshHeadLeftMessage(const std::optional<std::string>& message);
     void HideHeadLeft();
     void ShowHeadLeft();
     void HideHeadRight();
     void SetTimerHeadRightHide(int t);
     void ShowHeadRightBase(const std::string& title, const std::string& message);
-    void ShowHeadRightItem(int item_id, const std::string& item_name, const std::string& item_message,
-                           bool isNumber);
+    void ShowHeadRightItem(int item_id, const std::string& item_name, const std::string& item_message, bool isNumber);
     void ShowHeadRightParts(const std::string& parts_code, const std::string& parts_name,
                             const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator);
     void ShowHeadRightBuild(const std::string& build_title, const std::string& build_message,

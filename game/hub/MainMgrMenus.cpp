@@ -102,7 +102,9 @@ void MainMgr::ShowMShop() {
     if (openMenu("shop", "Prefabs/MShop", "MShop", "SHOP")) RefreshMShop();
 }
 
-void MainMgr::ShowMSetting() { openMenu("setting", "Prefabs/MSetting", "MSetting", "SETTING"); }
+void MainMgr::ShowMSetting() {
+    openMenu("setting", "Prefabs/MSetting", "MSetting", "SETTING");
+}
 
 void MainMgr::MItemSelect(int item_id, eng::Vec3 position) {
     auto& world = eng::engine().world();

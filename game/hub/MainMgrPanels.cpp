@@ -58,8 +58,7 @@ void MainMgr::setBar(eng::Object* bar, int64_t value, int64_t full) {
 }
 
 void MainMgr::RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def,
-                              int64_t speed, int64_t luck, int64_t hp_max,
-                              const std::optional<std::string>& message) {
+                              int64_t speed, int64_t luck, int64_t hp_max, const std::optional<std::string>& message) {
     if (Player* p = playerNow()) {
         if (level == -1) level = p->level;
         if (gold == -1) gold = p->gold;
@@ -102,20 +101,31 @@ void MainMgr::ShowHeadLeft() {
 }
 
 void MainMgr::showHeadRightView(const std::string& view, bool on) {
-    if (view == "base") showPair(ObjHeadRightBase, ObjCPHeadRightBase, on);
-    else if (view == "item") showPair(ObjHeadRightItem, ObjCPHeadRightItem, on);
-    else if (view == "parts") showPair(ObjHeadRightParts, ObjCPHeadRightParts, on);
-    else if (view == "build") showPair(ObjHeadRightBuild, ObjCPHeadRightBuild, on);
-    else if (view == "enemy") showPair(ObjHeadRightEnemy, ObjCPHeadRightEnemy, on);
+    if (view == "base")
+        showPair(ObjHeadRightBase, ObjCPHeadRightBase, on);
+    else if (view == "item")
+        showPair(ObjHeadRightItem, ObjCPHeadRightItem, on);
+    else if (view == "parts")
+        showPair(ObjHeadRightParts, ObjCPHeadRightParts, on);
+    else if (view == "build")
+        showPair(ObjHeadRightBuild, ObjCPHeadRightBuild, on);
+    else if (view == "enemy")
+        showPair(ObjHeadRightEnemy, ObjCPHeadRightEnemy, on);
     else if (view == "shop")
         if (eng::Object* o = ObjCPMShop.get()) o->setActive(on);
 }
 
-void MainMgr::HideHeadRight() { headRight_.Hide(); }
+void MainMgr::HideHeadRight() {
+    headRight_.Hide();
+}
 
-void MainMgr::switchHeadRight(const std::string& kind) { headRight_.Switch(kind); }
+void MainMgr::switchHeadRight(const std::string& kind) {
+    headRight_.Switch(kind);
+}
 
-void MainMgr::SetTimerHeadRightHide(int t) { headRight_.SetTimer(t); }
+void MainMgr::SetTimerHeadRightHide(int t) {
+    headRight_.SetTimer(t);
+}
 
 void MainMgr::ShowHeadRightBase(const std::string& title, const std::string& message) {
     switchHeadRight("base");
@@ -148,8 +158,7 @@ eng::Object* MainMgr::placePanelCopy(const std::string& templatePath, const std:
 }
 
 void MainMgr::ShowHeadRightParts(const std::string& parts_code, const std::string& parts_name,
-                                 const std::string& parts_message, float z, bool flipX, bool flipY,
-                                 bool isAnimator) {
+                                 const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator) {
     switchHeadRight("parts");
     headRight_.SetTimer(600);
     setLabel(HeadRightPartsName, parts_name);

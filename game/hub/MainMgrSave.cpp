@@ -7,8 +7,8 @@
 #include "game/combat/Player.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
-#include "game/ui/White.h"
 #include "game/hub/SaveCodec.h"
+#include "game/ui/White.h"
 #include "game/world/Stage.h"
 #include "game/world/StairUp.h"
 #include "game/world/Treasure.h"
@@ -23,7 +23,9 @@ void MainMgr::LoadPlayerPrefs() {
                     [&eng](const std::string& message) { eng.resources().reportOnce("save data", message); });
 }
 
-void MainMgr::HoldSaves() { ++saveHolds_; }
+void MainMgr::HoldSaves() {
+    ++saveHolds_;
+}
 
 void MainMgr::ReleaseSaves() {
     if (saveHolds_ > 0 && --saveHolds_ == 0 && savePending_) {

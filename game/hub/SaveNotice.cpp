@@ -32,7 +32,8 @@ void SaveNotice::Check() {
     if (dialogs.isOpen()) return;
     const bool ja = eng.device().isJapanese();
     // A notice with nothing to call back: it may outlive the scene that showed it.
-    dialogs.showOneButton(eng::Owner::engine(), "", saving ? savingAgain(ja) : notSaving(store.inMemory(), ja), nullptr);
+    dialogs.showOneButton(eng::Owner::engine(), "", saving ? savingAgain(ja) : notSaving(store.inMemory(), ja),
+                          nullptr);
     told_ = !saving;
 }
 

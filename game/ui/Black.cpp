@@ -6,9 +6,13 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(Black, ScreenFade);
 
-void Black::start() { startAtPlayfield(); }
+void Black::start() {
+    startAtPlayfield();
+}
 
-void Black::FadeIn() { beginFadeIn(); }
+void Black::FadeIn() {
+    beginFadeIn();
+}
 
 // The fade back starts from whatever the fade in ended at.
 void Black::FadeOut() {

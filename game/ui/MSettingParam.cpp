@@ -20,7 +20,9 @@ void MSettingParam::start() {
     ShowState(true);
 }
 
-void MSettingParam::update() { ShowState(false); }
+void MSettingParam::update() {
+    ShowState(false);
+}
 
 void MSettingParam::ShowState(bool first) {
     MainMgr* m = mainMgr.get();

@@ -16,9 +16,9 @@ class MSettingParam : public eng::Behaviour {
 public:
     static void describe(eng::Describe<MSettingParam>& d);
 
-    std::string kind;  // "move_fade", "flash" or "sound"
-    bool isFlag = true;  // the value this button stands for
-    bool isBool = false;  // the value when the picture last changed
+    std::string kind;                // "move_fade", "flash" or "sound"
+    bool isFlag = true;              // the value this button stands for
+    bool isBool = false;             // the value when the picture last changed
     std::array<std::string, 2> Spr;  // matching, not matching
 
     void start() override;

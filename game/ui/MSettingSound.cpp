@@ -15,9 +15,13 @@ void MSettingSound::describe(eng::Describe<MSettingSound>& d) {
     d.field("param", &MSettingSound::param).field("mainMgr", &MSettingSound::mainMgr);
 }
 
-void MSettingSound::awake() { mainMgr = eng::engine().world().findOfType<MainMgr>(); }
+void MSettingSound::awake() {
+    mainMgr = eng::engine().world().findOfType<MainMgr>();
+}
 
-void MSettingSound::onTap() { ChangeParam(param); }
+void MSettingSound::onTap() {
+    ChangeParam(param);
+}
 
 void MSettingSound::ChangeParam(int v) {
     MainMgr* m = mainMgr.get();

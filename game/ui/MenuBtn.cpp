@@ -14,7 +14,9 @@ void MenuBtn::describe(eng::Describe<MenuBtn>& d) {
         .field("isSelected", &MenuBtn::isSelected);
 }
 
-void MenuBtn::awake() { mainMgr = eng::engine().world().findOfType<MainMgr>(); }
+void MenuBtn::awake() {
+    mainMgr = eng::engine().world().findOfType<MainMgr>();
+}
 
 void MenuBtn::SpriteChange() {
     if (eng::Object* o = gameObject(); o && o->sprite) o->sprite->image = isSelected ? SprSelected : SprUnselected;

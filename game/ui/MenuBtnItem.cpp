@@ -6,6 +6,8 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnItem, MenuBtn);
 
-void MenuBtnItem::Open(MainMgr& m) { m.ShowMItem(); }
+void MenuBtnItem::Open(MainMgr& m) {
+    m.ShowMItem();
+}
 
 }  // namespace game

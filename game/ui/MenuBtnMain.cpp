@@ -6,6 +6,8 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnMain, MenuBtn);
 
-void MenuBtnMain::Open(MainMgr& m) { m.ShowMMain(); }
+void MenuBtnMain::Open(MainMgr& m) {
+    m.ShowMMain();
+}
 
 }  // namespace game

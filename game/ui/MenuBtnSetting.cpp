@@ -6,6 +6,8 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnSetting, MenuBtn);
 
-void MenuBtnSetting::Open(MainMgr& m) { m.ShowMSetting(); }
+void MenuBtnSetting::Open(MainMgr& m) {
+    m.ShowMSetting();
+}
 
 }  // namespace game

@@ -6,6 +6,8 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnShop, MenuBtn);
 
-void MenuBtnShop::Open(MainMgr& m) { m.ShowMShop(); }
+void MenuBtnShop::Open(MainMgr& m) {
+    m.ShowMShop();
+}
 
 }  // namespace game

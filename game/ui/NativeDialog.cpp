@@ -12,9 +12,12 @@ eng::Dialogs& labelled() {
 }
 }  // namespace
 
-bool NativeDialog::Japanese() { return eng::engine().device().isJapanese(); }
+bool NativeDialog::Japanese() {
+    return eng::engine().device().isJapanese();
+}
 
-void NativeDialog::ShowOne(eng::Owner owner, const std::string& english, const std::string& japanese, std::function<void()> onClose) {
+void NativeDialog::ShowOne(eng::Owner owner, const std::string& english, const std::string& japanese,
+                           std::function<void()> onClose) {
     labelled().showOneButton(owner, "", Japanese() ? japanese : english, std::move(onClose));
 }
 

@@ -14,9 +14,11 @@ class NativeDialog {
 public:
     static bool Japanese();
     // One button, "Close".
-    static void ShowOne(eng::Owner owner, const std::string& english, const std::string& japanese, std::function<void()> onClose);
+    static void ShowOne(eng::Owner owner, const std::string& english, const std::string& japanese,
+                        std::function<void()> onClose);
     // "Yes" and "No"; true when "Yes" was chosen.
-    static void ShowTwo(eng::Owner owner, const std::string& english, const std::string& japanese, std::function<void(bool)> onAnswer);
+    static void ShowTwo(eng::Owner owner, const std::string& english, const std::string& japanese,
+                        std::function<void(bool)> onAnswer);
 };
 
 }  // namespace game

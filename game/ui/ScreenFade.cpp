@@ -33,7 +33,9 @@ void ScreenFade::writeAlpha() {
     if (eng::Object* o = gameObject(); o && o->sprite) o->sprite->color.a = alpha;
 }
 
-void ScreenFade::place(float px, float py) { gameObject()->position = eng::Vec3{px, py, 0}; }
+void ScreenFade::place(float px, float py) {
+    gameObject()->position = eng::Vec3{px, py, 0};
+}
 
 void ScreenFade::slowStart() {
     mainMgr = eng::engine().world().findOfType<MainMgr>();

@@ -6,7 +6,9 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(White, ScreenFade);
 
-void White::describe(eng::Describe<White>& d) { d.field("flash_cnt", &White::flash_cnt); }
+void White::describe(eng::Describe<White>& d) {
+    d.field("flash_cnt", &White::flash_cnt);
+}
 
 void White::start() {
     startAtPlayfield();

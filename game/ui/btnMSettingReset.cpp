@@ -38,8 +38,8 @@ void btnMSettingReset::onTap() {
 
 void btnMSettingReset::startReset() {
     eng::Ref<btnMSettingReset> self(this);
-    NativeDialog::ShowTwo(this,
-        "Would you like to reset the game data and start over? (Benefits after all clear will remain)",
+    NativeDialog::ShowTwo(
+        this, "Would you like to reset the game data and start over? (Benefits after all clear will remain)",
         "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", [self](bool yes) {
             btnMSettingReset* b = self.get();
             if (!b || !yes) return;

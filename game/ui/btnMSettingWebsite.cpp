@@ -7,6 +7,8 @@ namespace game {
 
 TT_BEHAVIOUR(btnMSettingWebsite);
 
-void btnMSettingWebsite::onTap() { eng::engine().device().openUrl(Tool::policy_url); }
+void btnMSettingWebsite::onTap() {
+    eng::engine().device().openUrl(Tool::policy_url);
+}
 
 }  // namespace game

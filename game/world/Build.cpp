@@ -37,17 +37,23 @@ void Build::start() {
     if (!keep) eng::engine().world().destroy(gameObject());
 }
 
-bool Build::Gone() const { return gameObject()->removed(); }
+bool Build::Gone() const {
+    return gameObject()->removed();
+}
 
-bool Build::TapAllowed() const { return !Gone() && PlayIsLive(mainMgr.get(), player.get()); }
+bool Build::TapAllowed() const {
+    return !Gone() && PlayIsLive(mainMgr.get(), player.get());
+}
 
 void Build::Select() {
     _isSelected = true;
     Sound::PlaySe("se_decision", 8);
     MainMgr* m = mainMgr.get();
     if (!m) return;
-    if (DisplayJapanese()) m->SelectBuild(id, buildNameJ, buildMessageJ, buildMessage2J);
-    else m->SelectBuild(id, buildName, buildMessage, buildMessage2);
+    if (DisplayJapanese())
+        m->SelectBuild(id, buildNameJ, buildMessageJ, buildMessage2J);
+    else
+        m->SelectBuild(id, buildName, buildMessage, buildMessage2);
 }
 
 void Build::Enter() {
@@ -57,14 +63,18 @@ void Build::Enter() {
 
 void Build::onTap() {
     if (!TapAllowed()) return;
-    if (_isSelected) Enter();
-    else Select();
+    if (_isSelected)
+        Enter();
+    else
+        Select();
 }
 
 void Build::TapWithKey(int keyItem) {
     if (!TapAllowed()) return;
-    if (_isSelected && ItemCount(mainMgr.get(), keyItem) == 1) Enter();
-    else Select();
+    if (_isSelected && ItemCount(mainMgr.get(), keyItem) == 1)
+        Enter();
+    else
+        Select();
 }
 
 void Build::SecondMessageWithoutKey(int keyItem, const char* en, const char* ja) {

@@ -9,6 +9,8 @@ void BuildAirplain::start() {
     SecondMessageWithoutKey(kTicket, "Airline ticket is required.", "航空券が必要です。");
 }
 
-void BuildAirplain::onTap() { TapWithKey(kTicket); }
+void BuildAirplain::onTap() {
+    TapWithKey(kTicket);
+}
 
 }  // namespace game

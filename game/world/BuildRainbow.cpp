@@ -9,6 +9,8 @@ void BuildRainbow::start() {
     SecondMessageWithoutKey(kRainbow, "", "");
 }
 
-void BuildRainbow::onTap() { TapWithKey(kRainbow); }
+void BuildRainbow::onTap() {
+    TapWithKey(kRainbow);
+}
 
 }  // namespace game

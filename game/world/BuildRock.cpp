@@ -7,7 +7,9 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(BuildRock, Build);
 
-void BuildRock::describe(eng::Describe<BuildRock>& d) { d.field("Spr", &BuildRock::Spr).field("s_id", &BuildRock::s_id); }
+void BuildRock::describe(eng::Describe<BuildRock>& d) {
+    d.field("Spr", &BuildRock::Spr).field("s_id", &BuildRock::s_id);
+}
 
 void BuildRock::start() {
     Build::start();
@@ -16,7 +18,9 @@ void BuildRock::start() {
 }
 
 // The rock's own sprite is the object's: the template gives it, the two pictures replace it.
-void BuildRock::SetSprite() { ShowTwoPictures(gameObject(), Spr, s_id); }
+void BuildRock::SetSprite() {
+    ShowTwoPictures(gameObject(), Spr, s_id);
+}
 
 void BuildRock::onTap() {
     MainMgr* m = mainMgr.get();

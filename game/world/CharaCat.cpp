@@ -12,7 +12,9 @@ void CharaCat::describe(eng::Describe<CharaCat>& d) {
     d.field("mainMgr", &CharaCat::mainMgr).field("isClick", &CharaCat::isClick);
 }
 
-void CharaCat::start() { mainMgr = eng::engine().world().findOfType<MainMgr>(); }
+void CharaCat::start() {
+    mainMgr = eng::engine().world().findOfType<MainMgr>();
+}
 
 // Found at last, the cat answers whatever state the player is in, but only once.
 void CharaCat::onTap() {

@@ -9,7 +9,9 @@ namespace game {
 
 TT_BEHAVIOUR(HeadRightItemDisp);
 
-void HeadRightItemDisp::describe(eng::Describe<HeadRightItemDisp>& d) { d.field("SprItem", &HeadRightItemDisp::SprItem); }
+void HeadRightItemDisp::describe(eng::Describe<HeadRightItemDisp>& d) {
+    d.field("SprItem", &HeadRightItemDisp::SprItem);
+}
 
 // The sprite is looked up at each call: the icon may be asked for a picture while its panel
 // is still hidden and its first frame has not come.

@@ -37,7 +37,9 @@ void Item::update() {
     if (PlayIsLive(m, player.get()) && m->num_item[item_id] == 0 && FlagSet(m, flag)) ShowItem();
 }
 
-void Item::ShowItem() { gameObject()->position = position_org; }
+void Item::ShowItem() {
+    gameObject()->position = position_org;
+}
 
 void Item::onTap() {
     MainMgr* m = mainMgr.get();

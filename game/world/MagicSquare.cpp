@@ -28,7 +28,9 @@ void MagicSquare::update() {
     if (PlayIsLive(mainMgr.get(), player.get()) && FlagSet(mainMgr.get(), flag)) ShowItem();
 }
 
-void MagicSquare::ShowItem() { gameObject()->position = position_org; }
+void MagicSquare::ShowItem() {
+    gameObject()->position = position_org;
+}
 
 void MagicSquare::onTap() {
     MainMgr* m = mainMgr.get();

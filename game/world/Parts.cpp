@@ -56,9 +56,13 @@ void Parts::awake() {
     if (!ShownByConditions(conditions, mainMgr.get())) eng::engine().world().destroy(o);
 }
 
-bool Parts::Gone() const { return gameObject()->removed(); }
+bool Parts::Gone() const {
+    return gameObject()->removed();
+}
 
-bool Parts::TapAllowed() const { return isClick && PlayIsLive(mainMgr.get(), player.get()); }
+bool Parts::TapAllowed() const {
+    return isClick && PlayIsLive(mainMgr.get(), player.get());
+}
 
 void Parts::ShowPanel() {
     if (MainMgr* m = mainMgr.get()) m->ShowHeadRightParts(code, name, message, 0, false, false, true);
@@ -83,8 +87,10 @@ void Parts::onTap() {
     for (const Condition& c : conditions) {
         const bool holds = c.flag == 0 || FlagSet(m, c.flag);
         if (!holds) continue;
-        if (c.kind == "flag_message") message = DisplayJapanese() ? c.messageJ : c.message;
-        else if (c.kind != "flag_on") continue;
+        if (c.kind == "flag_message")
+            message = DisplayJapanese() ? c.messageJ : c.message;
+        else if (c.kind != "flag_on")
+            continue;
         if (c.flag_on >= 1) {
             SetFlag(m, c.flag_on, 1);
             m->SavePlayerPrefs();

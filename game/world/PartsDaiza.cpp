@@ -43,7 +43,9 @@ void PartsDaiza::start() {
     if (MainMgr* m = mainMgr.get()) m->AddTreasureStr(treasure_str);
 }
 
-void PartsDaiza::SetSprite() { ShowTwoPictures(gameObject(), Spr, id); }
+void PartsDaiza::SetSprite() {
+    ShowTwoPictures(gameObject(), Spr, id);
+}
 
 void PartsDaiza::onTap() {
     if (!TapAllowed() || id != 0) return;

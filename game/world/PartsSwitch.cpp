@@ -23,7 +23,9 @@ void PartsSwitch::awake() {
     SetSprite();
 }
 
-void PartsSwitch::SetSprite() { ShowTwoPictures(gameObject(), Spr, id); }
+void PartsSwitch::SetSprite() {
+    ShowTwoPictures(gameObject(), Spr, id);
+}
 
 void PartsSwitch::onTap() {
     if (!TapAllowed() || id != 0) return;

@@ -22,7 +22,9 @@ void PillarBrake::awake() {
     SetSprite();
 }
 
-void PillarBrake::SetSprite() { ShowTwoPictures(gameObject(), Spr, id); }
+void PillarBrake::SetSprite() {
+    ShowTwoPictures(gameObject(), Spr, id);
+}
 
 void PillarBrake::onTap() {
     MainMgr* m = mainMgr.get();

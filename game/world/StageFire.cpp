@@ -28,7 +28,9 @@ int64_t StageFire::BurnDamage(int64_t hp_max, int old) {
     return wrapMul(hp_max / 100, std::min(q, 99) + 1);
 }
 
-void StageFire::awake() { FindHubAndPlayer(mainMgr, player); }
+void StageFire::awake() {
+    FindHubAndPlayer(mainMgr, player);
+}
 
 void StageFire::start() {
     MainMgr* m = mainMgr.get();
@@ -53,8 +55,10 @@ void StageFire::fixedUpdate() {
     timer = old % 6 - 5;
     p->SetDamage(3);
     p->hp = wrapSub(p->hp, BurnDamage(p->hp_max, old));
-    if (p->hp <= 0) p->ExecDead();
-    else Sound::PlaySe("se_damage", 6);
+    if (p->hp <= 0)
+        p->ExecDead();
+    else
+        Sound::PlaySe("se_damage", 6);
     p->RefreshTextParams();
 }
 

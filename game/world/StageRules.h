@@ -8,8 +8,8 @@
 
 #include "game/combat/Player.h"
 #include "game/combat/Position.h"
-#include "game/world/Condition.h"
 #include "game/hub/MainMgr.h"
+#include "game/world/Condition.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -22,13 +22,17 @@ inline bool ValidItemId(const MainMgr* m, int id) {
 }
 
 // The count held of an item; 0 for an id outside the table.
-inline int ItemCount(const MainMgr* m, int id) { return ValidItemId(m, id) ? m->num_item[id] : 0; }
+inline int ItemCount(const MainMgr* m, int id) {
+    return ValidItemId(m, id) ? m->num_item[id] : 0;
+}
 
 inline int FlagValue(const MainMgr* m, int f) {
     return m && f >= 0 && static_cast<size_t>(f) < m->flag.size() ? m->flag[f] : 0;
 }
 
-inline bool FlagSet(const MainMgr* m, int f) { return FlagValue(m, f) >= 1; }
+inline bool FlagSet(const MainMgr* m, int f) {
+    return FlagValue(m, f) >= 1;
+}
 
 // A flag outside the table is a template error and sets nothing.
 inline void SetFlag(MainMgr* m, int f, int value) {
@@ -37,7 +41,9 @@ inline void SetFlag(MainMgr* m, int f, int value) {
 
 // Taps and appearances wait while the player is dead or play is not live (a move, a flash,
 // an open menu).
-inline bool PlayIsLive(const MainMgr* m, const Player* p) { return m && m->isActive && !(p && p->isDead); }
+inline bool PlayIsLive(const MainMgr* m, const Player* p) {
+    return m && m->isActive && !(p && p->isDead);
+}
 
 // Every stage object keeps the hub and the player, looked up once.
 inline void FindHubAndPlayer(eng::Ref<MainMgr>& mainMgr, eng::Ref<Player>& player) {
@@ -61,7 +67,9 @@ inline bool ShownByConditions(const std::vector<Condition>& conditions, const Ma
     return true;
 }
 
-inline bool DisplayJapanese() { return eng::engine().device().isJapanese(); }
+inline bool DisplayJapanese() {
+    return eng::engine().device().isJapanese();
+}
 
 // Shows a picture resource on the object's sprite, giving it one if it has none.
 inline void ShowPicture(eng::Object* o, const std::string& image) {

@@ -23,8 +23,8 @@ void StairUp::start() {
     eng::Object* o = gameObject();
     position_org = o->position;
     MainMgr* m = mainMgr.get();
-    const bool cleared = m && m->stage_id >= 0 && static_cast<size_t>(m->stage_id) < m->is_clear.size() &&
-                         m->is_clear[m->stage_id] == 1;
+    const bool cleared =
+        m && m->stage_id >= 0 && static_cast<size_t>(m->stage_id) < m->is_clear.size() && m->is_clear[m->stage_id] == 1;
     if (!cleared) o->position = eng::Vec3{0, 999, 0};
 }
 

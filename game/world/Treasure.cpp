@@ -36,7 +36,9 @@ void Treasure::ShowTreasure() {
     SpriteChange();
 }
 
-void Treasure::Hide() { gameObject()->position = eng::Vec3{0, kHiddenHeight, 0}; }
+void Treasure::Hide() {
+    gameObject()->position = eng::Vec3{0, kHiddenHeight, 0};
+}
 
 void Treasure::ShowAt(const std::string& picture) {
     ShowPicture(gameObject(), picture);

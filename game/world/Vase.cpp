@@ -16,7 +16,9 @@ void Vase::awake() {
     SetSprite();
 }
 
-void Vase::SetSprite() { ShowTwoPictures(gameObject(), Spr, id); }
+void Vase::SetSprite() {
+    ShowTwoPictures(gameObject(), Spr, id);
+}
 
 void Vase::onTap() {
     // Without the hammer the vase gives no answer at all.

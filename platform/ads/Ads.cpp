@@ -6,7 +6,9 @@
 
 namespace eng {
 
-AdCloseBox adCloseBox(float canvasW, float canvasH) { return {canvasW / 2 - 30, canvasH / 2 - 30, 48, 48}; }
+AdCloseBox adCloseBox(float canvasW, float canvasH) {
+    return {canvasW / 2 - 30, canvasH / 2 - 30, 48, 48};
+}
 
 namespace {
 

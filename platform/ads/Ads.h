@@ -30,7 +30,7 @@ struct AdCard {
     bool visible = false;
     std::string title;
     std::string text;
-    int secondsLeft = 0;   // countdown before the close button works
+    int secondsLeft = 0;  // countdown before the close button works
     bool closable = false;
     bool rewarded = false;
 };

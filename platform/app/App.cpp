@@ -9,10 +9,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "platform/app/Driver.h"
@@ -29,12 +28,12 @@ namespace {
 // A phone's back button is the Escape key.
 bool keyOfSdl(SDL_Keycode k, Key& out) {
     static const std::pair<SDL_Keycode, Key> named[] = {
-        {SDLK_SPACE, Key::Space},       {SDLK_ESCAPE, Key::Escape},       {SDLK_AC_BACK, Key::Escape},
-        {SDLK_RETURN, Key::Return},     {SDLK_KP_ENTER, Key::Return},     {SDLK_TAB, Key::Tab},
+        {SDLK_SPACE, Key::Space},         {SDLK_ESCAPE, Key::Escape},     {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return},       {SDLK_KP_ENTER, Key::Return},   {SDLK_TAB, Key::Tab},
         {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},     {SDLK_UP, Key::Up},
-        {SDLK_DOWN, Key::Down},         {SDLK_LEFT, Key::Left},           {SDLK_RIGHT, Key::Right},
-        {SDLK_LSHIFT, Key::LeftShift},  {SDLK_RSHIFT, Key::RightShift},   {SDLK_LCTRL, Key::LeftCtrl},
-        {SDLK_RCTRL, Key::RightCtrl},   {SDLK_LALT, Key::LeftAlt},        {SDLK_RALT, Key::RightAlt},
+        {SDLK_DOWN, Key::Down},           {SDLK_LEFT, Key::Left},         {SDLK_RIGHT, Key::Right},
+        {SDLK_LSHIFT, Key::LeftShift},    {SDLK_RSHIFT, Key::RightShift}, {SDLK_LCTRL, Key::LeftCtrl},
+        {SDLK_RCTRL, Key::RightCtrl},     {SDLK_LALT, Key::LeftAlt},      {SDLK_RALT, Key::RightAlt},
     };
     for (auto& [sdl, key] : named)
         if (k == sdl) return out = key, true;
@@ -49,7 +48,8 @@ bool keyOfSdl(SDL_Keycode k, Key& out) {
 }  // namespace
 
 std::string usage(const std::string& program) {
-    return "usage: " + program + " [options]\n"
+    return "usage: " + program +
+           " [options]\n"
            "  --headless              no window and no audio device; the game runs as fast as it can\n"
            "  --script FILE           run the commands in FILE (implies --headless); exit 0 when every\n"
            "                          expect held, 1 when one failed or a line could not be run, 2 for bad usage\n"
@@ -60,7 +60,8 @@ std::string usage(const std::string& program) {
            "  --lang en|ja            display language (default: the system's preferred language)\n"
            "  --platform android|ios|other   the platform the game is told it runs on (default: other)\n"
            "  --seed N                seed of every random generator (default: from the clock)\n"
-           "  --ads house|none        advertising service in a window (default: house); scripts always use the scripted one\n"
+           "  --ads house|none        advertising service in a window (default: house); scripts always use the "
+           "scripted one\n"
            "  --screenshot FILE       with --script: write the last frame as a PNG at the end\n"
            "  --developer             also load the developer shortcuts' layout into the main scene\n"
            "  --version               the version, and exit 0\n"
@@ -103,7 +104,8 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         } else if (a == "--store") {
             if (!value(out.engine.storePath)) return bad("--store needs a path");
         } else if (a == "--cache") {
-            if (!value(out.engine.cacheDir) || out.engine.cacheDir.empty()) return bad("--cache needs a folder or none");
+            if (!value(out.engine.cacheDir) || out.engine.cacheDir.empty())
+                return bad("--cache needs a folder or none");
         } else if (a == "--content") {
             if (!value(out.engine.contentDir)) return bad("--content needs a folder");
         } else if (a == "--lang") {
@@ -112,7 +114,9 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
         } else if (a == "--platform") {
             if (!value(v) || (v != "android" && v != "ios" && v != "other"))
                 return bad("--platform takes android, ios or other");
-            out.engine.platform = v == "android" ? PlatformKind::Android : v == "ios" ? PlatformKind::IOS : PlatformKind::Other;
+            out.engine.platform = v == "android" ? PlatformKind::Android
+                                  : v == "ios"   ? PlatformKind::IOS
+                                                 : PlatformKind::Other;
         } else if (a == "--seed") {
             uint64_t s = 0;
             if (!value(v)) return bad("--seed needs a number");
@@ -206,9 +210,10 @@ void App::openWindow() {
     const WindowSettings saved = readWindowSettings(settingsFile(options_));
     windowedW_ = saved.w ? saved.w : options_.width * 3 / 2;
     windowedH_ = saved.h ? saved.h : options_.height * 3 / 2;
-    window_ = SDL_CreateWindow(options_.engine.game.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_, windowedH_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                   (saved.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    window_ = SDL_CreateWindow(
+        options_.engine.game.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_,
+        windowedH_,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (saved.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         std::cerr << "no window could be opened: " << SDL_GetError() << "\n";
         std::exit(1);
@@ -230,8 +235,8 @@ void App::setWindowIcon() {
     const int side = picture->w * std::max(1, 64 / std::max(1, picture->w));
     const int height = picture->h * side / std::max(1, picture->w);
     std::vector<uint32_t> pixels = resamplePicture(*picture, side, height, false, false);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, height, 32, side * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, height, 32, side * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -373,7 +378,9 @@ bool App::windowFrame() {
     while (SDL_PollEvent(&e)) {
         Input& in = engine_->input();
         switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
@@ -403,7 +410,9 @@ bool App::windowFrame() {
                 in.move({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
                 break;
             }
-            case SDL_FINGERUP: in.release(); break;
+            case SDL_FINGERUP:
+                in.release();
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 // F11 belongs to the window, not to the game.
@@ -416,7 +425,8 @@ bool App::windowFrame() {
                     in.setKey(k, e.type == SDL_KEYDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     uint64_t now = SDL_GetPerformanceCounter();

@@ -18,7 +18,7 @@ struct AppOptions {
     EngineOptions engine;  // engine.game: what the game says of itself
     std::string script;
     std::string screenshot;
-    int width = 360;   // headless drawable size; the window starts at one and a half times this
+    int width = 360;  // headless drawable size; the window starts at one and a half times this
     int height = 640;
     // Where a window keeps its size and fullscreen state between runs; empty: beside the
     // default store (windowSettingsPath(engine.game)).

@@ -27,9 +27,13 @@ namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-bool parseWhole(const std::string& s, int64_t& out) { return parseWholeNumber(s, out); }
+bool parseWhole(const std::string& s, int64_t& out) {
+    return parseWholeNumber(s, out);
+}
 
-bool parseCount(const std::string& s, int64_t& out) { return parseWhole(s, out) && out >= 0; }
+bool parseCount(const std::string& s, int64_t& out) {
+    return parseWhole(s, out) && out >= 0;
+}
 
 bool parseSeconds(const std::string& s, double& out) {
     if (!isScriptNumber(s)) return false;
@@ -37,7 +41,9 @@ bool parseSeconds(const std::string& s, double& out) {
     return std::isfinite(out) && out >= 0;
 }
 
-bool isOp(const std::string& s) { return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">="; }
+bool isOp(const std::string& s) {
+    return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
+}
 
 // Values in FAIL lines stay on one line and an empty text stays visible.
 std::string shown(const std::string& s) {
@@ -93,21 +99,39 @@ std::string keyChoices(const std::vector<Key>& keys) {
 }  // namespace
 
 const Driver::CommandEntry Driver::kCommands[] = {
-    {"scene", &Driver::cmdScene},       {"frames", &Driver::cmdFrames},   {"ticks", &Driver::cmdTicks},
-    {"seconds", &Driver::cmdSeconds},   {"frametime", &Driver::cmdFrameTime}, {"tap", &Driver::cmdTap},
-    {"hold", &Driver::cmdHold},         {"release", &Driver::cmdRelease}, {"key", &Driver::cmdKey},
-    {"clock", &Driver::cmdClock},       {"set", &Driver::cmdSet},         {"expect", &Driver::cmdExpect},
-    {"sounds", &Driver::cmdSounds},     {"dialog", &Driver::cmdDialog},   {"ad", &Driver::cmdAd},
-    {"restart", &Driver::cmdRestart},   {"print", &Driver::cmdPrint},     {"dump", &Driver::cmdDump},
+    {"scene", &Driver::cmdScene},
+    {"frames", &Driver::cmdFrames},
+    {"ticks", &Driver::cmdTicks},
+    {"seconds", &Driver::cmdSeconds},
+    {"frametime", &Driver::cmdFrameTime},
+    {"tap", &Driver::cmdTap},
+    {"hold", &Driver::cmdHold},
+    {"release", &Driver::cmdRelease},
+    {"key", &Driver::cmdKey},
+    {"clock", &Driver::cmdClock},
+    {"set", &Driver::cmdSet},
+    {"expect", &Driver::cmdExpect},
+    {"sounds", &Driver::cmdSounds},
+    {"dialog", &Driver::cmdDialog},
+    {"ad", &Driver::cmdAd},
+    {"restart", &Driver::cmdRestart},
+    {"print", &Driver::cmdPrint},
+    {"dump", &Driver::cmdDump},
 };
 
 Driver::Driver(App& app) : app_(app) {}
 
-Engine& Driver::engine() { return app_.engine(); }
+Engine& Driver::engine() {
+    return app_.engine();
+}
 
-void Driver::requestStop(int signal) { g_stopSignal = signal; }
+void Driver::requestStop(int signal) {
+    g_stopSignal = signal;
+}
 
-bool Driver::stopping() const { return g_stopSignal != 0; }
+bool Driver::stopping() const {
+    return g_stopSignal != 0;
+}
 
 int Driver::runFile(const std::string& path, const std::string& screenshot) {
     std::error_code ec;
@@ -396,8 +420,9 @@ void Driver::cmdExpect(const Words& w) {
     if (kind == "nodialog" && w.size() == 2)
         return expectResult(!d.isOpen(), "dialog is \"" + shown(d.text()) + "\", expected nodialog");
     if (w.size() == 4 && isOp(w[2])) return expectValue(w);
-    lineError("usage: expect REF OP VALUE, expect exists|missing PATH, expect sound KEY [CHANNEL], "
-              "expect nosound KEY, expect dialog TEXT or expect nodialog");
+    lineError(
+        "usage: expect REF OP VALUE, expect exists|missing PATH, expect sound KEY [CHANNEL], "
+        "expect nosound KEY, expect dialog TEXT or expect nodialog");
 }
 
 void Driver::expectPresence(const Words& w) {

@@ -13,7 +13,6 @@ namespace eng {
 namespace {
 Engine* g_engine = nullptr;
 
-
 HouseCardText houseCardText(const GameInfo& game, Language language) {
     bool ja = language == Language::Japanese;
     return {game.name, ja ? game.houseInterstitialJapanese : game.houseInterstitialEnglish,
@@ -21,11 +20,17 @@ HouseCardText houseCardText(const GameInfo& game, Language language) {
 }
 }  // namespace
 
-Engine& engine() { return *g_engine; }
-bool hasEngine() { return g_engine != nullptr; }
+Engine& engine() {
+    return *g_engine;
+}
+bool hasEngine() {
+    return g_engine != nullptr;
+}
 
 Engine::Engine(const EngineOptions& options)
-    : options_(options), resources_(options.contentDir.empty() ? defaultContentDir(options.game) : options.contentDir), world_(std::make_unique<World>()) {
+    : options_(options),
+      resources_(options.contentDir.empty() ? defaultContentDir(options.game) : options.contentDir),
+      world_(std::make_unique<World>()) {
     g_engine = this;
     templates_ = std::make_unique<Templates>(resources_, *world_);
     device_.setHeadless(options.headless);
@@ -41,7 +46,7 @@ Engine::Engine(const EngineOptions& options)
     std::string notice;
     store_ = Store::open(path, &notice);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
-    std::filesystem::path cache = options.cacheDir.empty() ? ClipCache::defaultFolder(options.game.dataOrg)
+    std::filesystem::path cache = options.cacheDir.empty()     ? ClipCache::defaultFolder(options.game.dataOrg)
                                   : options.cacheDir == "none" ? std::filesystem::path()
                                                                : std::filesystem::path(options.cacheDir);
     audio_ = std::make_unique<Audio>(resources_, cache);

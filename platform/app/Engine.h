@@ -42,7 +42,7 @@ public:
 
 struct EngineOptions {
     std::string contentDir;  // empty: installed beside the executable, else the build's own
-    std::string storePath;  // empty: the user's data folder for the game
+    std::string storePath;   // empty: the user's data folder for the game
     // Where rendered sounds are kept between runs. Empty: the user's cache folder for the
     // game; "none": nowhere (every start renders them).
     std::string cacheDir;

@@ -10,7 +10,7 @@
 namespace eng {
 
 struct GameInfo {
-    std::string name;         // the house card's title
+    std::string name;  // the house card's title
     // The executable's name, which also names the folder of its installed content
     // (<prefix>/share/games/<installName>), and the version --version prints.
     std::string installName;
@@ -21,11 +21,11 @@ struct GameInfo {
     // the sound cache in the user's cache folder.
     std::string dataOrg;
     std::string dataApp;
-    std::string firstScene;   // the scene a window opens on
+    std::string firstScene;  // the scene a window opens on
     // The house card's words below its title, in each display language.
     std::string houseInterstitialEnglish, houseRewardedEnglish;
     std::string houseInterstitialJapanese, houseRewardedJapanese;
-    std::vector<Key> keys;    // the keys the game reads; empty: every key
+    std::vector<Key> keys;  // the keys the game reads; empty: every key
     // What those keys do, a line each ("Space   reloads the current stage"), for --help and
     // the game's own screens; the window's own F11 is added to it.
     std::string keysHelpEnglish, keysHelpJapanese;

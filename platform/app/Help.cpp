@@ -2,7 +2,9 @@
 
 namespace eng {
 
-std::string versionText(const GameInfo& game) { return game.installName + " " + game.version; }
+std::string versionText(const GameInfo& game) {
+    return game.installName + " " + game.version;
+}
 
 std::string keysHelp(const GameInfo& game, Language language) {
     if (language == Language::Japanese) return game.keysHelpJapanese + "F11     全画面表示の切り替え\n";

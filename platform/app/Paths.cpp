@@ -30,8 +30,12 @@ std::string defaultContentDir(const GameInfo& game) {
     return TT_CONTENT_DIR;
 }
 
-std::string defaultStorePath(const GameInfo& game) { return prefFolder(game) + "settings.db"; }
+std::string defaultStorePath(const GameInfo& game) {
+    return prefFolder(game) + "settings.db";
+}
 
-std::string windowSettingsPath(const GameInfo& game) { return prefFolder(game) + "window.json"; }
+std::string windowSettingsPath(const GameInfo& game) {
+    return prefFolder(game) + "window.json";
+}
 
 }  // namespace eng

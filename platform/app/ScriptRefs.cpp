@@ -217,7 +217,8 @@ bool firstStepIsElement(const FieldRef& fr, const BoundField& bf) {
 bool elementInRange(const FieldRef& fr, const BoundField& bf, std::string& err) {
     size_t n = bf.field->size(bf.target);
     if (fr.steps[0].index < n) return true;
-    err = fr.cls + "." + fr.field + " has " + std::to_string(n) + " entries, no [" + std::to_string(fr.steps[0].index) + "]";
+    err = fr.cls + "." + fr.field + " has " + std::to_string(n) + " entries, no [" + std::to_string(fr.steps[0].index) +
+          "]";
     return false;
 }
 
@@ -327,7 +328,9 @@ bool writePart(Engine& engine, Object& o, const char* part, const std::string& f
 const std::vector<Step> kAlpha = {Step{true, 3, ""}};
 
 // A colour's alpha lives in the sprite, or in the label of an object that has no sprite.
-const char* alphaPart(const Object& o) { return o.sprite || !o.label ? "sprite" : "label"; }
+const char* alphaPart(const Object& o) {
+    return o.sprite || !o.label ? "sprite" : "label";
+}
 
 // ---- objects -------------------------------------------------------------------------------
 
@@ -348,7 +351,9 @@ bool splitAxis(const std::string& s, std::string& path, int& axis, std::string& 
     return true;
 }
 
-float& axisOf(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float& axisOf(Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 // label:Class.field when the class is known and has the field, label:PATH otherwise.
 Object* labelObject(Engine& engine, const std::string& what, std::string& err) {

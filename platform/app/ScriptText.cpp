@@ -81,7 +81,9 @@ bool isScriptNumber(const std::string& s) {
 
 namespace {
 
-bool wholeNumber(const std::string& s, int64_t& out) { return parseWholeNumber(s, out); }
+bool wholeNumber(const std::string& s, int64_t& out) {
+    return parseWholeNumber(s, out);
+}
 
 template <class T>
 bool applyOp(const T& a, const std::string& op, const T& b, bool& result) {

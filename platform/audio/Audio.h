@@ -17,17 +17,17 @@ class Resources;
 // A rendered clip, 16-bit stereo at 44.1 kHz (a device that wants another format gets a
 // converted copy). The mixer may play straight from `samples`: leave them as they are.
 struct Clip {
-    std::string name;               // resource path, e.g. "Sounds/se_attack"
-    std::vector<int16_t> samples;   // interleaved stereo
+    std::string name;              // resource path, e.g. "Sounds/se_attack"
+    std::vector<int16_t> samples;  // interleaved stereo
     int rate = 44100;
     double seconds() const { return samples.size() / 2.0 / rate; }
-    void* chunk = nullptr;          // Mix_Chunk*, owned by Audio
+    void* chunk = nullptr;  // Mix_Chunk*, owned by Audio
 };
 
 struct PlayRecord {
-    std::string key;    // clip name without "Sounds/"
-    int channel;        // the channel number the caller gave (for tests), -1 when none
-    float volume = 1;   // the level the clip was played at, 0..1, before the master volume
+    std::string key;   // clip name without "Sounds/"
+    int channel;       // the channel number the caller gave (for tests), -1 when none
+    float volume = 1;  // the level the clip was played at, 0..1, before the master volume
 };
 
 class AudioPlayer {
@@ -45,7 +45,7 @@ public:
 private:
     friend class Audio;
     class Audio* audio_ = nullptr;
-    int mixChannel_ = -1;               // the mixer channel this player owns for play()
+    int mixChannel_ = -1;  // the mixer channel this player owns for play()
     std::shared_ptr<Clip> clip_;
     bool loop_ = false;
     bool music_ = false;
@@ -75,7 +75,7 @@ public:
     // when none plays.
     std::string musicPlaying() const;
 
-    void setMasterVolume(float v);   // 0..1
+    void setMasterVolume(float v);  // 0..1
     float masterVolume() const { return volume_; }
 
     // The play log is for scripts and tests; a session that nobody reads it in keeps none, or
@@ -104,8 +104,8 @@ private:
     // Rendered clips by resource path. Their chunks point into the clips' samples, so the
     // clips stay here until Audio goes; there are only a few dozen sounds in the game.
     std::map<std::string, std::shared_ptr<Clip>> clips_;
-    int reservedChannels_ = 0;   // mixer channels 0..n-1 belong to players, the rest to one-shots
-    bool rawFormat_ = false;     // the device takes our 44.1 kHz 16-bit stereo as it is
+    int reservedChannels_ = 0;  // mixer channels 0..n-1 belong to players, the rest to one-shots
+    bool rawFormat_ = false;    // the device takes our 44.1 kHz 16-bit stereo as it is
 
     void reserveChannels(int players);
     void makeChunk(Clip& clip);

@@ -285,7 +285,8 @@ Part readTrack(const json& t, size_t index, const Grid& grid) {
 void read(const std::string& text, Description& out) {
     json doc;
     JsonError e;
-    if (!parseJson(text, doc, e)) throw SoundError(e.line ? "line " + std::to_string(e.line) + ": " + e.message : e.message);
+    if (!parseJson(text, doc, e))
+        throw SoundError(e.line ? "line " + std::to_string(e.line) + ": " + e.message : e.message);
     Fields top(doc, "", {"gain", "tempo", "beatsPerBar", "bars", "loop", "voices", "tracks"});
     out.gain = top.number("gain", 1.0, 0.0, 4.0);
     Grid grid;

@@ -399,7 +399,9 @@ void render(const Description& desc, int rate, std::vector<int16_t>& samples) {
 
 // Raise this with any change to what a description renders to: the clip cache keeps the
 // samples of older builds and trusts this number to tell them apart.
-uint32_t synthesizerVersion() { return 1; }
+uint32_t synthesizerVersion() {
+    return 1;
+}
 
 bool synthesizeClip(const std::string& text, int rate, Clip& out, std::string& error) {
     if (rate < 8000 || rate > 192000) {

@@ -6,7 +6,9 @@ namespace eng {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Hands the parser one byte at a time and leaves in *cursor how far it has read, so that
 // each value the parser reports can be placed on its line.

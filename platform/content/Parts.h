@@ -13,10 +13,10 @@ namespace eng {
 struct NodeSpec;
 
 struct PartInfo {
-    const char* name;          // "sprite", "label", "hit", "anim"
-    const ClassInfo* fields;   // the part's record: its fields take the part's address
-    void* (*of)(const Object&);         // the object's part, null when it has none
-    void* (*make)(NodeSpec&);           // the node's part, made when it has none yet
+    const char* name;                        // "sprite", "label", "hit", "anim"
+    const ClassInfo* fields;                 // the part's record: its fields take the part's address
+    void* (*of)(const Object&);              // the object's part, null when it has none
+    void* (*make)(NodeSpec&);                // the node's part, made when it has none yet
     void (*copy)(const NodeSpec&, Object&);  // gives the object the node's part, if any
 };
 

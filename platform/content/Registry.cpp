@@ -1,7 +1,7 @@
 #include "platform/content/Registry.h"
 
-#include <climits>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <iostream>
 
@@ -137,7 +137,8 @@ bool parseDouble(const Json& j, double& out, std::string& err) {
 
 bool parseFloats(const Json& j, float* const* slots, size_t minN, size_t maxN, std::string& err) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) {
-        err = "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers, got " + j.dump();
+        err =
+            "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers, got " + j.dump();
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {

@@ -104,14 +104,18 @@ class Describe;
 // A class with its own `static void describe(Describe<Self>&)`; one inherited from a base
 // does not count, so a subclass lists only the fields it adds.
 template <class T>
-concept Describable = requires(Describe<T>& d) { T::describe(d); };
+concept Describable = requires(Describe<T>& d) {
+    T::describe(d);
+};
 
 // Engine structs that know nothing of this table (the parts of an object: sprite, label, hit
 // area, animation) are described from here by a specialisation, defined in Parts.cpp.
 template <class T>
 struct Description;
 template <class T>
-concept DescribedOutside = requires(Describe<T>& d) { Description<T>::describe(d); };
+concept DescribedOutside = requires(Describe<T>& d) {
+    Description<T>::describe(d);
+};
 template <class T>
 concept Record = Describable<T> || DescribedOutside<T>;
 
@@ -274,10 +278,14 @@ struct Codec<Align> {
     static Json get(const Align& a) { return a == Align::Left ? "left" : a == Align::Center ? "center" : "right"; }
     static bool set(Align& a, const Json& j, const RefResolver&, std::string& err) {
         std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "left") a = Align::Left;
-        else if (s == "center") a = Align::Center;
-        else if (s == "right") a = Align::Right;
-        else return err = "expected \"left\", \"center\" or \"right\", got " + j.dump(), false;
+        if (s == "left")
+            a = Align::Left;
+        else if (s == "center")
+            a = Align::Center;
+        else if (s == "right")
+            a = Align::Right;
+        else
+            return err = "expected \"left\", \"center\" or \"right\", got " + j.dump(), false;
         return true;
     }
 };
@@ -532,19 +540,25 @@ void Registry::table(const char* name) {
 #define TT_SELF_REGISTER(Class) \
     static const bool TT_CAT(tt_registered_, Class) = (ttRegister_##Class(::eng::Registry::instance()), true);
 #endif
-#define TT_BEHAVIOUR(Class)                                                                   \
-    void ttRegister_##Class(::eng::Registry& r) { r.behaviour<Class>(#Class); }               \
+#define TT_BEHAVIOUR(Class)                       \
+    void ttRegister_##Class(::eng::Registry& r) { \
+        r.behaviour<Class>(#Class);               \
+    }                                             \
     TT_SELF_REGISTER(Class) static_assert(true)
-#define TT_BEHAVIOUR_DERIVED(Class, Base)                                                     \
-    void ttRegister_##Class(::eng::Registry& r) { r.behaviour<Class, Base>(#Class); }         \
+#define TT_BEHAVIOUR_DERIVED(Class, Base)         \
+    void ttRegister_##Class(::eng::Registry& r) { \
+        r.behaviour<Class, Base>(#Class);         \
+    }                                             \
     TT_SELF_REGISTER(Class) static_assert(true)
-#define TT_TABLE(Class)                                                                       \
-    void ttRegister_##Class(::eng::Registry& r) { r.table<Class>(#Class); }                   \
+#define TT_TABLE(Class)                           \
+    void ttRegister_##Class(::eng::Registry& r) { \
+        r.table<Class>(#Class);                   \
+    }                                             \
     TT_SELF_REGISTER(Class) static_assert(true)
 // One line of a class list: registers Class through the ttRegister_Class of its namespace,
 // which must be the namespace the list is written in.
-#define TT_REGISTER(registry, Class)                        \
-    do {                                                    \
-        void ttRegister_##Class(::eng::Registry&);          \
-        ttRegister_##Class(registry);                       \
+#define TT_REGISTER(registry, Class)               \
+    do {                                           \
+        void ttRegister_##Class(::eng::Registry&); \
+        ttRegister_##Class(registry);              \
     } while (0)

@@ -38,8 +38,7 @@ std::optional<std::filesystem::path> Resources::resolve(const std::string& resou
     return file;
 }
 
-std::optional<std::string> Resources::loadText(const std::string& resourcePath,
-                                               const std::string& extension) const {
+std::optional<std::string> Resources::loadText(const std::string& resourcePath, const std::string& extension) const {
     auto file = resolve(resourcePath, extension);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);

@@ -22,8 +22,7 @@ public:
                                                  const std::string& extension = ".json") const;
 
     // Reads the whole text of a resource; nothing when absent or not safe.
-    std::optional<std::string> loadText(const std::string& resourcePath,
-                                        const std::string& extension = ".json") const;
+    std::optional<std::string> loadText(const std::string& resourcePath, const std::string& extension = ".json") const;
 
     // Reports a content problem once per (file, message) on stderr.
     void reportOnce(const std::string& where, const std::string& message);

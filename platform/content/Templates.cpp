@@ -77,8 +77,9 @@ int lineOfError(const Json& value, const std::string& err, const JsonLines& line
         if (err[at] == '[') {
             size_t close = err.find("] ", at);
             size_t index = 0;
-            if (close == std::string::npos || !parseWholeNumber(std::string_view(err).substr(at + 1, close - at - 1), index) ||
-                !v->is_array() || index >= v->size())
+            if (close == std::string::npos ||
+                !parseWholeNumber(std::string_view(err).substr(at + 1, close - at - 1), index) || !v->is_array() ||
+                index >= v->size())
                 break;
             if (int l = lines.of(*v, index)) line = l;
             v = &(*v)[index];
@@ -119,7 +120,8 @@ bool Templates::readBase(const Json& j, NodeSpec& out, const Source& src) {
     std::string path = it->get<std::string>();
     auto base = load(path);
     if (!base)
-        return src.fail(line, "template \"" + path + "\" " + (resources_.resolve(path) ? "is broken" : "does not exist"));
+        return src.fail(line,
+                        "template \"" + path + "\" " + (resources_.resolve(path) ? "is broken" : "does not exist"));
     out = *base;
     return true;
 }
@@ -215,7 +217,8 @@ bool Templates::readChildren(const Json& j, NodeSpec& out, const Source& src, in
         if (!readNode(list[i], child, src, depth + 1)) return false;
         total += child.count() - (same ? same->count() : 0);
         if (total > kMaxObjectsPerCopy)
-            return src.fail(src.lines.of(list, i), "one copy would make more than " + std::to_string(kMaxObjectsPerCopy) +
+            return src.fail(src.lines.of(list, i), "one copy would make more than " +
+                                                       std::to_string(kMaxObjectsPerCopy) +
                                                        " objects (templates that instance each other too often?)");
         if (same)
             *same = std::move(child);
@@ -242,7 +245,8 @@ bool Templates::parseNode(const std::string& text, const std::string& where, Nod
     }
     if (!readNode(j, out, src, 0)) return false;
     if (out.count() > kMaxObjectsPerCopy)
-        return src.fail(src.lines.root(), "one copy would make more than " + std::to_string(kMaxObjectsPerCopy) + " objects");
+        return src.fail(src.lines.root(),
+                        "one copy would make more than " + std::to_string(kMaxObjectsPerCopy) + " objects");
     return true;
 }
 

@@ -91,7 +91,8 @@ public:
     bool parseNode(const std::string& text, const std::string& where, NodeSpec& out, std::string& error);
     // A scene's text. False when nothing of it can be used; problems gets a line for each
     // part that was left out or left at its default.
-    bool parseScene(const std::string& text, const std::string& where, SceneSpec& out, std::vector<std::string>& problems);
+    bool parseScene(const std::string& text, const std::string& where, SceneSpec& out,
+                    std::vector<std::string>& problems);
     // A text being read, with where its values stand (Templates.cpp).
     struct Source;
 

@@ -35,7 +35,9 @@ public:
     // the canvas size. The renderer draws them there and the window's taps answer there.
     struct Rect {
         float x, y, w, h;  // centre and size
-        bool contains(float px, float py) const { return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2; }
+        bool contains(float px, float py) const {
+            return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2;
+        }
     };
     struct Layout {
         Rect box, yes, no, close;

@@ -6,12 +6,14 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kNamed[] = {"Space",     "Escape",     "Return",   "Tab",       "Backspace", "Delete",
-                                  "Up",        "Down",       "Left",     "Right",     "LeftShift", "RightShift",
-                                  "LeftCtrl",  "RightCtrl",  "LeftAlt",  "RightAlt"};
+constexpr const char* kNamed[] = {"Space",    "Escape",    "Return",  "Tab",     "Backspace", "Delete",
+                                  "Up",       "Down",      "Left",    "Right",   "LeftShift", "RightShift",
+                                  "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt"};
 static_assert(sizeof kNamed / sizeof kNamed[0] == static_cast<int>(Key::A), "every named key has its name");
 
-int index(Key k) { return static_cast<int>(k); }
+int index(Key k) {
+    return static_cast<int>(k);
+}
 
 }  // namespace
 

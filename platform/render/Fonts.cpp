@@ -65,7 +65,8 @@ bool findJapanese(FcConfig* cfg, const std::string& name, Found& out, std::strin
     }
     if (!ok) {
         if (FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &res)) {
-            for (int i = 0; i < set->nfont && !ok; ++i) ok = hasJapaneseGlyphs(set->fonts[i]) && fileOf(set->fonts[i], out);
+            for (int i = 0; i < set->nfont && !ok; ++i)
+                ok = hasJapaneseGlyphs(set->fonts[i]) && fileOf(set->fonts[i], out);
             FcFontSetDestroy(set);
         }
     }
@@ -189,7 +190,8 @@ namespace {
 
 bool noLineStart(char32_t c) {
     static const std::u32string marks =
-        U"、。，．・：；？！ー）」』】〕〉》〙〗｝］’”ゝゞヽヾ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ…‥〜～),.!?:;]}%";
+        U"、。，．・：；？！ー）」』】〕〉》〙〗｝］’”ゝゞヽヾ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ…‥〜～)"
+        U",.!?:;]}%";
     return marks.find(c) != std::u32string::npos;
 }
 
@@ -199,7 +201,9 @@ bool noLineEnd(char32_t c) {
 }
 
 // Text set in words: breaks go at spaces.
-bool wordChar(char32_t c) { return c > 0x20 && c < 0x2E80; }
+bool wordChar(char32_t c) {
+    return c > 0x20 && c < 0x2E80;
+}
 
 // How many code points of the paragraph from pos fit in widthPx. Only a window of the text is
 // measured, grown while the line does not end inside it, so a line costs about its own
@@ -258,7 +262,8 @@ std::string Fonts::wrap(TTF_Font* font, const std::string& utf8, int widthPx) {
             }
             // A closing mark may not start the next line nor an opening one end this line:
             // carry a character or two over instead.
-            for (int tries = 0; tries < 3 && brk > pos + 1 && (noLineStart(cps[brk]) || noLineEnd(cps[brk - 1])); ++tries)
+            for (int tries = 0; tries < 3 && brk > pos + 1 && (noLineStart(cps[brk]) || noLineEnd(cps[brk - 1]));
+                 ++tries)
                 next = --brk;
             while (brk > pos + 1 && cps[brk - 1] == U' ') --brk;
             out += para.substr(at[pos], at[brk] - at[pos]);

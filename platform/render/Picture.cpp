@@ -43,7 +43,9 @@ bool parseColor(const std::string& s, uint32_t& out) {
     return true;
 }
 
-std::string quoted(char c) { return std::string("'") + c + "'"; }
+std::string quoted(char c) {
+    return std::string("'") + c + "'";
+}
 
 bool fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
@@ -68,7 +70,9 @@ bool readPicture(const json& j, Picture& p, std::string* error) {
     if (j.contains("pivot")) {
         const json& v = j["pivot"];
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return fail(error, "\"pivot\" must be [x, y]: fractions of the width from the left and of the height from the bottom");
+            return fail(
+                error,
+                "\"pivot\" must be [x, y]: fractions of the width from the left and of the height from the bottom");
         p.pivotX = v[0].get<float>();
         p.pivotY = v[1].get<float>();
         if (!std::isfinite(p.pivotX) || !std::isfinite(p.pivotY)) return fail(error, "\"pivot\" must be finite");
@@ -89,7 +93,8 @@ bool readPicture(const json& j, Picture& p, std::string* error) {
         }
         uint32_t argb = 0;
         if (!value.is_string() || !parseColor(value.get<std::string>(), argb))
-            return fail(error, "palette " + quoted(c) + ": colour must be \"#rgb\", \"#rrggbb\", \"#rrggbbaa\" or null, not " +
+            return fail(error, "palette " + quoted(c) +
+                                   ": colour must be \"#rgb\", \"#rrggbb\", \"#rrggbbaa\" or null, not " +
                                    value.dump());
         colour[size_t(c)] = argb;
     }

@@ -10,9 +10,9 @@ namespace eng {
 
 struct Picture {
     int w = 0, h = 0;
-    float ppu = 16;       // picture pixels per world unit
-    float pivotX = 0.5f;  // the point drawn at the object's position: fraction of the width
-    float pivotY = 0.5f;  // from the left, fraction of the height from the bottom
+    float ppu = 16;                // picture pixels per world unit
+    float pivotX = 0.5f;           // the point drawn at the object's position: fraction of the width
+    float pivotY = 0.5f;           // from the left, fraction of the height from the bottom
     std::vector<uint32_t> pixels;  // ARGB8888, straight alpha, top row first
 };
 

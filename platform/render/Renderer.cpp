@@ -40,9 +40,13 @@ constexpr int64_t kBuildPixelsPerFrame = 4 << 20;
 // or overflowing the rectangle's integers.
 constexpr float kMaxSpriteSide = 65536;
 
-Uint8 to8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 to8(float v) {
+    return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-SDL_Color sdlColor(Color c) { return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)}; }
+SDL_Color sdlColor(Color c) {
+    return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
+}
 
 Color rgb(uint32_t v, float a = 1) {
     return {float(v >> 16 & 0xFF) / 255.0f, float(v >> 8 & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f, a};
@@ -55,7 +59,9 @@ double sdlAngle(float ccwDegrees) {
     return a;
 }
 
-bool turned(double angle) { return angle > 0.01 && angle < 359.99; }
+bool turned(double angle) {
+    return angle > 0.01 && angle < 359.99;
+}
 
 struct VariantKey {
     int pic, w, h, flip;
@@ -80,7 +86,8 @@ struct TextKey {
 struct TextHash {
     size_t operator()(const TextKey& k) const {
         size_t h = std::hash<std::string>()(k.text);
-        uint64_t v = uint64_t(uint32_t(k.px)) << 40 ^ uint64_t(k.rgb) << 8 ^ uint64_t(uint32_t(k.wrap)) << 20 ^ uint64_t(k.align);
+        uint64_t v = uint64_t(uint32_t(k.px)) << 40 ^ uint64_t(k.rgb) << 8 ^ uint64_t(uint32_t(k.wrap)) << 20 ^
+                     uint64_t(k.align);
         return h ^ (std::hash<uint64_t>()(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
     }
 };
@@ -269,9 +276,9 @@ struct Renderer::Impl {
         float sw = p.w / p.ppu * std::fabs(sc.x) * k;
         float sh = p.h / p.ppu * std::fabs(sc.y) * k;
         if (!(sw <= kMaxSpriteSide && sh <= kMaxSpriteSide)) {
-            res.reportOnce("sprite \"" + o.path() + "\"", "picture \"" + s.image +
-                                                              "\" would be drawn larger than 65536 pixels a side (ppu " +
-                                                              std::to_string(p.ppu) + "); not drawn");
+            res.reportOnce("sprite \"" + o.path() + "\"",
+                           "picture \"" + s.image + "\" would be drawn larger than 65536 pixels a side (ppu " +
+                               std::to_string(p.ppu) + "); not drawn");
             return;
         }
         int dw = int(std::lround(sw)), dh = int(std::lround(sh));
@@ -373,15 +380,15 @@ struct Renderer::Impl {
 
     // Draws text with its anchor at (x, y) on screen: the start, middle or end of the line
     // by alignment, y the vertical middle. Returns the drawn box height.
-    int drawText(const std::string& s, int px, Color col, int wrap, Align align, float x, float y,
-                 double angle = 0) {
+    int drawText(const std::string& s, int px, Color col, int wrap, Align align, float x, float y, double angle = 0) {
         SDL_Color c = sdlColor(col);
         if (c.a == 0) return 0;
         Tex* t = text(s, px, c, wrap, align);
         if (!t) return 0;
         if (!t->tex) return t->h;
         float left = align == Align::Left ? x : align == Align::Right ? x - t->w : x - t->w * 0.5f;
-        SDL_Rect dst{int(std::lround(left)) + t->ink.x, int(std::lround(y - t->h * 0.5f)) + t->ink.y, t->ink.w, t->ink.h};
+        SDL_Rect dst{int(std::lround(left)) + t->ink.x, int(std::lround(y - t->h * 0.5f)) + t->ink.y, t->ink.w,
+                     t->ink.h};
         bool rotated = turned(angle);
         if (!rotated && (dst.x >= view->screenW || dst.y >= view->screenH || dst.x + dst.w <= 0 || dst.y + dst.h <= 0))
             return t->h;
@@ -609,10 +616,16 @@ const PictureInfo* Renderer::picture(const std::string& resourcePath) {
     return e.pic ? &e.info : nullptr;
 }
 
-bool Renderer::hasJapaneseFont() const { return impl_->fonts.hasJapanese(); }
+bool Renderer::hasJapaneseFont() const {
+    return impl_->fonts.hasJapanese();
+}
 
-Fonts& Renderer::fonts() { return impl_->fonts; }
+Fonts& Renderer::fonts() {
+    return impl_->fonts;
+}
 
-const RenderStats& Renderer::lastFrame() const { return impl_->stats; }
+const RenderStats& Renderer::lastFrame() const {
+    return impl_->stats;
+}
 
 }  // namespace eng

@@ -15,21 +15,20 @@ class Dialogs;
 class AdService;
 class Fonts;
 
-
 // What the last draw() did, for tests and benchmarks.
 struct RenderStats {
-    int sprites = 0;        // sprite copies made
-    int labels = 0;         // text copies made (labels, dialog and card texts)
-    int scaledCopies = 0;   // sprite copies that SDL had to scale (no texture at the drawn size)
-    int opaqueCopies = 0;   // sprite copies made without blending (nothing to show through)
-    int texturesMade = 0;   // picture textures made this frame
-    int textsMade = 0;      // text textures rendered this frame
-    int cachedTextures = 0; // picture and text textures held after the frame
+    int sprites = 0;         // sprite copies made
+    int labels = 0;          // text copies made (labels, dialog and card texts)
+    int scaledCopies = 0;    // sprite copies that SDL had to scale (no texture at the drawn size)
+    int opaqueCopies = 0;    // sprite copies made without blending (nothing to show through)
+    int texturesMade = 0;    // picture textures made this frame
+    int textsMade = 0;       // text textures rendered this frame
+    int cachedTextures = 0;  // picture and text textures held after the frame
 };
 
 struct PictureInfo {
-    int w = 0, h = 0;   // pixels of the picture as authored
-    float ppu = 16;     // picture pixels per world unit
+    int w = 0, h = 0;  // pixels of the picture as authored
+    float ppu = 16;    // picture pixels per world unit
 };
 
 class Renderer {

@@ -100,8 +100,8 @@ public:
     bool persistent() const { return persistent_; }
     void setPersistent(bool p) { persistent_ = p; }
 
-    Vec3 position;      // local
-    float rotation = 0; // degrees about the view axis, counter-clockwise
+    Vec3 position;       // local
+    float rotation = 0;  // degrees about the view axis, counter-clockwise
     Vec3 scale{1, 1, 1};
 
     Vec3 worldPosition() const;

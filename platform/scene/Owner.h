@@ -10,7 +10,7 @@ namespace eng {
 class Owner {
 public:
     // A callback of the object o; none runs for a null o.
-    Owner(Object* o) : ref_(o), owned_(true) {}  // NOLINT: implicit from the owning object
+    Owner(Object* o) : ref_(o), owned_(true) {}                          // NOLINT: implicit from the owning object
     Owner(const Behaviour* b) : Owner(b ? b->gameObject() : nullptr) {}  // NOLINT: its object
     // A callback of the engine itself, which outlives every scene. It must capture nothing
     // that belongs to a scene.

@@ -56,15 +56,17 @@ void World::clearScene() {
 
 void World::collect() {
     if (dirtyList_) {
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                         [](Behaviour* b) { return b->object_->removed(); }),
-                          behaviours_.end());
+        behaviours_.erase(
+            std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->object_->removed(); }),
+            behaviours_.end());
         dirtyList_ = false;
     }
     graveyard_.clear();
 }
 
-void World::enlist(Behaviour* b) { behaviours_.push_back(b); }
+void World::enlist(Behaviour* b) {
+    behaviours_.push_back(b);
+}
 
 bool World::isLive(const Behaviour* b) const {
     return b->enabled && b->object_ && b->object_->activeInHierarchy();

@@ -1,7 +1,7 @@
 #include "platform/store/Store.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -75,7 +75,9 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 // SQLite reads a name that begins with "file:" as a URI with options of its own, and
 // ":memory:" as no file at all; handing a relative path over from "./" keeps a store path a
 // plain path, whatever the player's command line says.
-std::string sqliteName(const std::string& path) { return !path.empty() && path[0] == '/' ? path : "./" + path; }
+std::string sqliteName(const std::string& path) {
+    return !path.empty() && path[0] == '/' ? path : "./" + path;
+}
 
 // A connection with the settings every look at the store uses; null (and why) on failure.
 sqlite3* connect(const std::string& path, int flags, std::string* why) {
@@ -145,13 +147,16 @@ bool copyDatabase(sqlite3* from, const std::string& to, std::string* why) {
     }
     const bool copied = rc == SQLITE_DONE;
     if (!copied) *why = sqlite3_errmsg(dest);
-    const bool single = copied && sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool single =
+        copied && sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (copied && !single) *why = sqlite3_errmsg(dest);
     sqlite3_close_v2(dest);
     return single;
 }
 
-std::string backupName(const std::string& path, int n) { return path + ".bak" + std::to_string(n); }
+std::string backupName(const std::string& path, int n) {
+    return path + ".bak" + std::to_string(n);
+}
 
 }  // namespace
 
@@ -175,8 +180,7 @@ bool Store::openOnDisk(std::string* notice) {
     if (!parent.empty() && !fs::exists(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            *notice = "Cannot create the folder " + parent.string() + " for the settings store: " +
-                      ec.message() + ".";
+            *notice = "Cannot create the folder " + parent.string() + " for the settings store: " + ec.message() + ".";
             return false;
         }
     }
@@ -266,7 +270,9 @@ void Store::openInMemory() {
     closeFile(false);
 }
 
-Store::~Store() { closeFile(false); }
+Store::~Store() {
+    closeFile(false);
+}
 
 void Store::closeFile(bool keepJournal) {
     for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseForeign_}) {
@@ -343,8 +349,10 @@ Store::Opened Store::judge(sqlite3* db, std::string* why) {
         while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
             const std::string name = columnText(schema.get(), 0);
             const std::string type = columnText(schema.get(), 1);
-            if (name == "kv" && type == "table") haveTable = true;
-            else if (name == "kv" || type == "table" || type == "view") others = true;
+            if (name == "kv" && type == "table")
+                haveTable = true;
+            else if (name == "kv" || type == "table" || type == "view")
+                others = true;
         }
         if (rc != SQLITE_DONE) return failure(db, rc, why);
         if (!haveTable && others) {
@@ -381,8 +389,7 @@ Store::Opened Store::configure(std::string* why) {
         if (rc != SQLITE_ROW) return failure(db_, rc, why);
         const std::string got = columnText(mode.get(), 0);
         if (got != "wal")
-            std::cerr << "store: " << path_ << " stays in journal mode " << got
-                      << " (write-ahead log unavailable)\n";
+            std::cerr << "store: " << path_ << " stays in journal mode " << got << " (write-ahead log unavailable)\n";
         const int sync = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (sync != SQLITE_OK) return failure(db_, sync, why);
     }
@@ -419,8 +426,7 @@ Store::Opened Store::prepareStatements(sqlite3* db, bool keep, std::string* why)
         const int rc = sqlite3_prepare_v3(db, p.sql, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
         if (rc != SQLITE_OK) {
             *why = std::string("its settings table cannot be used: ") + sqlite3_errmsg(db);
-            return (rc & 0xff) == SQLITE_ERROR || isUnreadable(rc) ? Opened::Unreadable
-                                                                    : Opened::Failed;
+            return (rc & 0xff) == SQLITE_ERROR || isUnreadable(rc) ? Opened::Unreadable : Opened::Failed;
         }
         if (keep)
             this->*p.stmt = stmt;
@@ -438,14 +444,14 @@ Store::Opened Store::loadRows(std::string* why) {
         if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) continue;
         Value value;
         switch (sqlite3_column_type(rows.get(), 1)) {
-        case SQLITE_INTEGER:
-            value = static_cast<int64_t>(sqlite3_column_int64(rows.get(), 1));
-            break;
-        case SQLITE_TEXT:
-            value = columnText(rows.get(), 1);
-            break;
-        default:
-            continue;  // a kind this store never writes: invisible to the game
+            case SQLITE_INTEGER:
+                value = static_cast<int64_t>(sqlite3_column_int64(rows.get(), 1));
+                break;
+            case SQLITE_TEXT:
+                value = columnText(rows.get(), 1);
+                break;
+            default:
+                continue;  // a kind this store never writes: invisible to the game
         }
         entries_.emplace_hint(entries_.end(), columnText(rows.get(), 0), Entry{value, value, false});
     }
@@ -480,9 +486,13 @@ std::string Store::text(const std::string& key) const {
     return std::get<std::string>(*it->second.value);
 }
 
-void Store::setInt(const std::string& key, int value) { put(key, static_cast<int64_t>(value)); }
+void Store::setInt(const std::string& key, int value) {
+    put(key, static_cast<int64_t>(value));
+}
 
-void Store::setString(const std::string& key, const std::string& value) { put(key, value); }
+void Store::setString(const std::string& key, const std::string& value) {
+    put(key, value);
+}
 
 void Store::put(const std::string& key, Value value) {
     Slot slot = &*entries_.try_emplace(key).first;
@@ -544,8 +554,7 @@ int Store::step(sqlite3_stmt* stmt, std::string* why) {
     return rc;
 }
 
-int Store::bindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value& value,
-                       std::string* why) {
+int Store::bindAndStep(sqlite3_stmt* stmt, const std::string& key, const Value& value, std::string* why) {
     bindText(stmt, 1, key);
     if (const int64_t* v = std::get_if<int64_t>(&value))
         sqlite3_bind_int64(stmt, 2, *v);

@@ -5,10 +5,10 @@
 // value changed since the last flush inside one transaction, so a crash leaves either the
 // previous save or the new one on disk, never a mix.
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -78,10 +78,10 @@ private:
     sqlite3* db_ = nullptr;
     Entries entries_;
     std::vector<Slot> dirty_;  // entries whose value may differ from saved
-    size_t size_ = 0;                       // entries with a value
-    bool wipe_ = false;                     // deleteAll since the last flush
+    size_t size_ = 0;          // entries with a value
+    bool wipe_ = false;        // deleteAll since the last flush
     bool inMemory_ = false;
-    bool flushed_ = true;                   // the last flush that wrote anything succeeded
+    bool flushed_ = true;  // the last flush that wrote anything succeeded
 
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -27,7 +27,8 @@ protected:
         // One game process at a time: the old one ends before the next begins.
         app_.reset();
         app_ = std::make_unique<eng::App>(o);
-        run("set store:stage_code " + stage + "\nset store:stage_id " + std::to_string(id) + "\nscene Main\nframes 2\n");
+        run("set store:stage_code " + stage + "\nset store:stage_id " + std::to_string(id) +
+            "\nscene Main\nframes 2\n");
     }
     // Runs script lines; every expect in them must hold and every line must run.
     void run(const std::string& script) { testing_support::runScript(*app_, script); }

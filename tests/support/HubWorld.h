@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
-#include "TempDir.h"
 
 namespace testing_support {
 
