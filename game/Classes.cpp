@@ -67,6 +67,7 @@ void registerClasses() {
     TT_REGISTER(r, BtnMShopBuy);
     TT_REGISTER(r, MSettingParam);
     TT_REGISTER(r, MSettingSound);
+    TT_REGISTER(r, MSettingHelp);
     TT_REGISTER(r, btnMSettingReset);
     TT_REGISTER(r, btnMSettingUra);
     TT_REGISTER(r, btnMSettingWebsite);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Game.h"
 #include "game/combat/Player.h"
 #include "game/data/Tool.h"
 #include "game/hub/MainMgr.h"
@@ -27,6 +28,7 @@ protected:
     void open(eng::Language lang = eng::Language::English, eng::PlatformKind platform = eng::PlatformKind::Other,
               const std::string& ads = "scripted") {
         eng::AppOptions o;
+        o.engine.game = game::info();
         o.engine.contentDir = TT_CONTENT_DIR;
         o.engine.storePath = (dir_.path() / "store.db").string();
         o.engine.headless = true;
@@ -271,6 +273,25 @@ TEST_F(FlowsTest, TheBannerKeepsClearOfTheMenuBarAndTheStage) {
         const eng::Vec2 c = view.screenToCanvas(view.canvasToScreen({-100, 250, 0}));
         EXPECT_NEAR(c.x, -100, 1e-3);
         EXPECT_NEAR(c.y, 250, 1e-3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowsTest, SettingsRemindOfTheKeysAndWhereTheSaveLivesInTheDisplayLanguage) {
+    for (auto [lang, words] : {std::pair{eng::Language::English, "reloads the current stage"},
+                               std::pair{eng::Language::Japanese, "今のステージを読み込み直す"}}) {
+        SCOPED_TRACE(words);
+        open(lang);
+        run("tap MenuBar/MenuBtnSetting\n");
+        eng::Object* help = engine().world().findPath("MSetting/Help/HelpText", true);
+        ASSERT_TRUE(help && help->label);
+        const std::string& text = help->label->text;
+        EXPECT_NE(text.find(words), std::string::npos) << text;
+        EXPECT_NE(text.find("F11"), std::string::npos) << text;
+        EXPECT_NE(text.find((dir_.path() / "store.db").string() + ".bak1"), std::string::npos) << text;
     }
 }
 
