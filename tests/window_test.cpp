@@ -93,6 +93,17 @@ protected:
         ADD_FAILURE() << "the window never reached " << w << "x" << h << "; it is " << dw << "x" << dh;
     }
 
+    // Fullscreen takes the size of the display the window is on, whatever mode the server
+    // reports it in.
+    static void settleFullscreen(eng::App& app) {
+        SDL_DisplayMode mode{};
+        ASSERT_EQ(SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(app.window()), &mode), 0) << SDL_GetError();
+        settle(app, mode.w, mode.h);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(app.window(), &w, &h);
+        EXPECT_EQ(app.viewport()[3], h);
+    }
+
     static void pressF11(eng::App& app) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -155,20 +166,19 @@ TEST_F(WindowTest, F11GoesFullscreenAndBackAndTheWindowIsRemembered) {
         SDL_SetWindowSize(app.window(), 500, 900);
         settle(app, 500, 900);
         pressF11(app);
-        settle(app, 1600, 1200);
+        settleFullscreen(app);
         EXPECT_TRUE(fullscreen(app));
-        EXPECT_EQ(app.viewport()[3], 1200);
         pressF11(app);
         settle(app, 500, 900);
         EXPECT_FALSE(fullscreen(app));
         pressF11(app);
-        settle(app, 1600, 1200);
+        settleFullscreen(app);
         app.saveWindowSettings();
     }
     {
         // Opens as it was left, and comes back to the window it was.
         eng::App app(options());
-        settle(app, 1600, 1200);
+        settleFullscreen(app);
         EXPECT_TRUE(fullscreen(app));
         pressF11(app);
         settle(app, 500, 900);
