@@ -29,13 +29,13 @@ eng::AppOptions startOptions(const testing_support::TempDir& dir, bool headless)
 // App made, first scene loaded, one frame run and drawn. The App's end is not timed. The
 // sound cache is warm after the first start (a player's every start but the first), unless
 // it is switched off.
-void firstFrame(benchmark::State& state, bool headless, bool cache = true) {
+void firstFrame(benchmark::State& state, bool headless, bool cache = true, const char* scene = nullptr) {
     testing_support::TempDir dir;
     for (auto _ : state) {
         eng::AppOptions o = startOptions(dir, headless);
         if (!cache) o.engine.cacheDir = "none";
         auto app = std::make_unique<eng::App>(o);
-        if (!app->engine().loadSceneNow(app->options().engine.game.firstScene))
+        if (!app->engine().loadSceneNow(scene ? scene : app->options().engine.game.firstScene))
             return state.SkipWithError("no first scene");
         app->runFrame(1.0 / 60);
         app->draw();
@@ -49,6 +49,17 @@ void BM_FirstFrameHeadless(benchmark::State& state) {
     firstFrame(state, true);
 }
 BENCHMARK(BM_FirstFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The main scene as the first one, as a continue from the title's tap gives it: the hub, every
+// panel, the saved stage and every sound of the game.
+void BM_FirstFrameMainHeadless(benchmark::State& state) {
+    firstFrame(state, true, true, "Main");
+}
+BENCHMARK(BM_FirstFrameMainHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_FirstFrameMainHeadlessNoCache(benchmark::State& state) {
+    firstFrame(state, true, false, "Main");
+}
+BENCHMARK(BM_FirstFrameMainHeadlessNoCache)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Every sound rendered at start, as on the very first start.
 void BM_FirstFrameHeadlessNoCache(benchmark::State& state) {
