@@ -17,8 +17,8 @@ HOLD = 10          # seconds an ordinary enemy is held
 HOLD_BOSS = 20     # and a boss or a flame
 BLOCK_TAPS = 12    # taps that break a block
 # Stages fought again through the refresh button before going on: the tower's golem above
-# the sixth floor is beaten only from about level 20.
-GRIND = {'Tower/Tower06': 15}
+# the sixth floor wants a few levels and a visit to the shop first.
+GRIND = {'Tower/Tower06': 5}
 
 
 class Walk:
