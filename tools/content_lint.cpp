@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "game/Classes.h"
+#include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Records.h"
 #include "platform/app/Engine.h"
@@ -43,7 +44,6 @@ constexpr int kStageIdMax = game::kStageRecords;
 constexpr int kFlagMax = game::kFlagRecords;
 constexpr int kItemMax = game::kItemRecords;
 constexpr int kRanks = 15;
-constexpr int64_t kNoItem = 99998;  // weak item ids above this mean "none"
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
@@ -659,9 +659,9 @@ private:
     void checkSpecialEnemy(const std::string& at, const Values& v) {
         auto weakItem = [&](const std::string& cls, const Json& id) {
             const int64_t i = id.is_number_integer() ? id.get<int64_t>() : -1;
-            if (!(i >= 0 && i < kItemMax) && i <= kNoItem)
+            if (!(i >= 0 && i < kItemMax) && i <= game::item::None)
                 problem(at, cls + ".weak_item_id " + id.dump() + " is no item (0 to " + std::to_string(kItemMax - 1) +
-                                ", or above " + std::to_string(kNoItem) + " for none)");
+                                ", or above " + std::to_string(game::item::None) + " for none)");
         };
         auto intField = [&](const char* field) -> int64_t {
             const Json* j = v.get(field);

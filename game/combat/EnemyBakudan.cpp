@@ -1,5 +1,6 @@
 #include "game/combat/EnemyBakudan.h"
 
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
 
@@ -19,7 +20,7 @@ void EnemyBakudan::SetImitation() {
 void EnemyBakudan::ExecDead(bool isBomb) {
     if (isDead) return;
     MainMgr* m = mainMgr.get();
-    const bool unsafe = ItemCount(m, kItemRoundCrystal) < 1;
+    const bool unsafe = ItemCount(m, item::RoundCrystal) < 1;
     // An unsafe bomb counts for nothing towards clearing and the chest.
     Enemy::ExecDead(isBomb || unsafe);
     // The panel's copy dies with the bomb it shows; only the real one blows up.

@@ -10,9 +10,6 @@ private:
     bool isImitation = false;
 
 public:
-    // The item that defuses every bomb.
-    static constexpr int kItemRoundCrystal = 18;
-
     static void describe(eng::Describe<EnemyBakudan>& d);
 
     void SetImitation() override;

@@ -1,6 +1,8 @@
 #include "game/combat/EnemyBoss.h"
 
 #include "game/audio/Sound.h"
+#include "game/data/Flags.h"
+#include "game/data/Items.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
@@ -18,7 +20,7 @@ void EnemyBoss::describe(eng::Describe<EnemyBoss>& d) {
 bool EnemyBoss::WeakItemsHeld() const {
     const MainMgr* m = mainMgr.get();
     for (int id : weak_item_id)
-        if (id <= kNoItem && ItemCount(m, id) < 1) return false;
+        if (id <= item::None && ItemCount(m, id) < 1) return false;
     return true;
 }
 
@@ -53,7 +55,7 @@ void EnemyBoss::EnemyFinish() {
     m->bgmKind = "main";
     Sound::PlayBgm("bgm_main", true);
     // Beating an earlier boss again never lowers the rank already reached.
-    if (on_flag9 > 0 && on_flag9 > FlagValue(m, kRankFlag)) SetFlag(m, kRankFlag, on_flag9);
+    if (on_flag9 > 0 && on_flag9 > FlagValue(m, flag::Rank)) SetFlag(m, flag::Rank, on_flag9);
     if (on_flag > 0) SetFlag(m, on_flag, 1);
 }
 

@@ -9,10 +9,6 @@ namespace game {
 
 class EnemyBoss : public Enemy {
 public:
-    // An id above this means "no item".
-    static constexpr int kNoItem = 99998;
-    static constexpr int kRankFlag = 32;
-
     std::vector<int> weak_item_id{99999};
     int on_flag9 = 0;
     int on_flag = 0;

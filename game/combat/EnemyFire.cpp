@@ -1,5 +1,6 @@
 #include "game/combat/EnemyFire.h"
 
+#include "game/data/Items.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
@@ -16,7 +17,7 @@ void EnemyFire::start() {
     Enemy::start();
     MainMgr* m = mainMgr.get();
     const Player* p = player.get();
-    if (!isClick || !m || !p || weak_item_id > kNoItem) return;
+    if (!isClick || !m || !p || weak_item_id > item::None) return;
     if (ItemCount(m, weak_item_id) >= 1) {
         // Its defence matches the player's strength, so every blow deals exactly 1.
         hp = hp_max = 10;

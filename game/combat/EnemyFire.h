@@ -7,8 +7,6 @@ namespace game {
 
 class EnemyFire : public Enemy {
 public:
-    static constexpr int kNoItem = 99998;
-
     int weak_item_id = 99999;
 
     static void describe(eng::Describe<EnemyFire>& d);

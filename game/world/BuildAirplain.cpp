@@ -1,16 +1,18 @@
 #include "game/world/BuildAirplain.h"
 
+#include "game/data/Items.h"
+
 namespace game {
 
 TT_BEHAVIOUR_DERIVED(BuildAirplain, Build);
 
 void BuildAirplain::start() {
     Build::start();
-    SecondMessageWithoutKey(kTicket, "Airline ticket is required.", "航空券が必要です。");
+    SecondMessageWithoutKey(item::Ticket, "Airline ticket is required.", "航空券が必要です。");
 }
 
 void BuildAirplain::onTap() {
-    TapWithKey(kTicket);
+    TapWithKey(item::Ticket);
 }
 
 }  // namespace game

@@ -6,8 +6,6 @@ namespace game {
 
 class BuildAirplain : public Build {
 public:
-    static constexpr int kTicket = 9;
-
     void start() override;
     void onTap() override;
 };

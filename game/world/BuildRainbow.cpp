@@ -1,16 +1,18 @@
 #include "game/world/BuildRainbow.h"
 
+#include "game/data/Items.h"
+
 namespace game {
 
 TT_BEHAVIOUR_DERIVED(BuildRainbow, Build);
 
 void BuildRainbow::start() {
     Build::start();
-    SecondMessageWithoutKey(kRainbow, "", "");
+    SecondMessageWithoutKey(item::Rainbow, "", "");
 }
 
 void BuildRainbow::onTap() {
-    TapWithKey(kRainbow);
+    TapWithKey(item::Rainbow);
 }
 
 }  // namespace game

@@ -7,8 +7,6 @@ namespace game {
 
 class BuildRainbow : public Build {
 public:
-    static constexpr int kRainbow = 62;
-
     void start() override;
     void onTap() override;
 };

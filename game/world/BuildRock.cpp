@@ -1,6 +1,7 @@
 #include "game/world/BuildRock.h"
 
 #include "game/audio/Sound.h"
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 
 namespace game {
@@ -26,11 +27,11 @@ void BuildRock::onTap() {
     MainMgr* m = mainMgr.get();
     if (!TapAllowed()) return;
     if (FlagValue(m, kBrokenFlag) != 0) {
-        TapWithKey(kTicket);
+        TapWithKey(item::Ticket);
         return;
     }
     // A whole rock gives no answer at all without the pickaxe.
-    if (s_id != 0 || ItemCount(m, kPickaxe) != 1) return;
+    if (s_id != 0 || ItemCount(m, item::Pickaxe) != 1) return;
     s_id = 1;
     SetFlag(m, kBrokenFlag, 1);
     SetSprite();

@@ -8,8 +8,6 @@ namespace game {
 
 class BuildRock : public Build {
 public:
-    static constexpr int kPickaxe = 8;
-    static constexpr int kTicket = 9;
     static constexpr int kBrokenFlag = 21;
 
     TwoPictures Spr;  // whole, broken

@@ -1,5 +1,6 @@
 #include "game/world/HeadRightItemDisp.h"
 
+#include "game/data/Items.h"
 #include "game/data/Tool.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
@@ -16,7 +17,7 @@ void HeadRightItemDisp::describe(eng::Describe<HeadRightItemDisp>& d) {
 // The sprite is looked up at each call: the icon may be asked for a picture while its panel
 // is still hidden and its first frame has not come.
 void HeadRightItemDisp::SetSprite(int item_id) {
-    if (item_id < 0 || item_id >= kItems) return;
+    if (item_id < 0 || item_id >= item::Count) return;
     ShowPicture(gameObject(), SprItem[static_cast<size_t>(item_id)]);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "game/data/Items.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 
@@ -13,10 +14,8 @@ class MainMgr;
 
 class HeadRightItemDisp : public eng::Behaviour {
 public:
-    static constexpr int kItems = 81;
-
     // Picture resource paths ("Sprites/Item/Item000"), one per item id; "" draws nothing.
-    std::array<std::string, kItems> SprItem;
+    std::array<std::string, item::Count> SprItem;
 
     static void describe(eng::Describe<HeadRightItemDisp>& d);
 

@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
@@ -36,7 +37,7 @@ void MagicSquare::onTap() {
     MainMgr* m = mainMgr.get();
     if (!PlayIsLive(m, player.get())) return;
     // Exactly one rod: a second one, from a chest that held it again, does not open the way.
-    if (ItemCount(m, kMagicalRod) != 1) return;
+    if (ItemCount(m, item::MagicalRod) != 1) return;
     Sound::PlaySe("se_stair", 11);
     m->StageMove(nextStage);
 }

@@ -14,8 +14,6 @@ class Player;
 
 class MagicSquare : public eng::Behaviour {
 public:
-    static constexpr int kMagicalRod = 48;
-
     int item_id = 999;  // carried for the designer; the circle always asks for the rod
     int flag = 0;
     std::string nextStage;

@@ -1,5 +1,6 @@
 #include "game/world/PartsDaiza.h"
 
+#include "game/data/Flags.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
 
@@ -9,7 +10,6 @@ TT_BEHAVIOUR_DERIVED(PartsDaiza, Parts);
 
 namespace {
 constexpr int kTriangle = 2;
-constexpr int kJailOpen = 4;
 }  // namespace
 
 void PartsDaiza::describe(eng::Describe<PartsDaiza>& d) {
@@ -73,7 +73,7 @@ void PartsDaiza::onTap() {
     if (kind == kTriangle) {
         auto& world = eng::engine().world();
         if (eng::Object* jail = world.findPath("Stage/StageA/PartsRouya")) world.destroy(jail);
-        SetFlag(m, kJailOpen, 1);
+        SetFlag(m, flag::JailOpen, 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/PartsMimi2.h"
 
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
 
@@ -8,9 +9,6 @@ namespace game {
 TT_BEHAVIOUR_DERIVED(PartsMimi2, Parts);
 
 namespace {
-constexpr int kFirstLight = 55;
-constexpr int kLastLight = 61;
-constexpr int kRainbow = 62;
 constexpr int kRainbowMade = 51;
 }  // namespace
 
@@ -19,8 +17,8 @@ void PartsMimi2::onTap() {
     MainMgr* m = mainMgr.get();
     message = "I am Mimi.";
     messageJ = "どうもこんにちは。裏アッキーーーーニャ death ニャ";
-    bool allLights = ItemCount(m, kRainbow) == 0;
-    for (int id = kFirstLight; id <= kLastLight; ++id) allLights = allLights && ItemCount(m, id) == 1;
+    bool allLights = ItemCount(m, item::Rainbow) == 0;
+    for (int id = item::FirstLight; id <= item::LastLight; ++id) allLights = allLights && ItemCount(m, id) == 1;
     if (allLights) {
         SetFlag(m, kRainbowMade, 1);
         message = "I will make a rainbow from seven lights.";

@@ -1,5 +1,6 @@
 #include "game/world/PartsRouya.h"
 
+#include "game/data/Flags.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
 
@@ -18,7 +19,7 @@ void PartsRouya::fixedUpdate() {
 }
 
 void PartsRouya::RemoveIfOpen() {
-    if (!Gone() && FlagSet(mainMgr.get(), kJailOpen)) eng::engine().world().destroy(gameObject());
+    if (!Gone() && FlagSet(mainMgr.get(), flag::JailOpen)) eng::engine().world().destroy(gameObject());
 }
 
 }  // namespace game

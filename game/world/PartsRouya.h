@@ -6,8 +6,6 @@ namespace game {
 
 class PartsRouya : public Parts {
 public:
-    static constexpr int kJailOpen = 4;
-
     static void describe(eng::Describe<PartsRouya>&) {}
 
     void awake() override;

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 #include "game/world/StageRules.h"
 
@@ -89,8 +90,8 @@ void PartsSakenomono::onTap() {
     MainMgr* m = mainMgr.get();
     message = "I am a person is bad drunk.";
     messageJ = "どうも、酒癖が悪い者です。お酒飲むといろいろしゃべっちゃうみたいです。記憶は無いんですけどね。";
-    Drink(m, kBeer, kBeerStep, kBeerLines, message, messageJ);
-    Drink(m, kWine, kWineStep, kWineLines, message, messageJ);
+    Drink(m, item::Beer, kBeerStep, kBeerLines, message, messageJ);
+    Drink(m, item::Wine, kWineStep, kWineLines, message, messageJ);
     Speak();
 }
 

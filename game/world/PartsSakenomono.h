@@ -8,8 +8,6 @@ namespace game {
 
 class PartsSakenomono : public Parts {
 public:
-    static constexpr int kBeer = 49;
-    static constexpr int kWine = 50;
     static constexpr int kBeerStep = 13;
     static constexpr int kWineStep = 23;
 

@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
 
@@ -28,7 +29,7 @@ void PillarBrake::SetSprite() {
 
 void PillarBrake::onTap() {
     MainMgr* m = mainMgr.get();
-    if (!PlayIsLive(m, player.get()) || id != 0 || ItemCount(m, kHammer) < 1) return;
+    if (!PlayIsLive(m, player.get()) || id != 0 || ItemCount(m, item::Hammer) < 1) return;
     id = 1;
     SetFlag(m, kBrokenFlag, 1);
     SetSprite();

@@ -11,7 +11,6 @@ class Player;
 
 class PillarBrake : public eng::Behaviour {
 public:
-    static constexpr int kHammer = 44;
     static constexpr int kBrokenFlag = 50;
 
     TwoPictures Spr;  // whole, broken

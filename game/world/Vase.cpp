@@ -1,6 +1,7 @@
 #include "game/world/Vase.h"
 
 #include "game/audio/Sound.h"
+#include "game/data/Items.h"
 #include "game/hub/MainMgr.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void Vase::SetSprite() {
 
 void Vase::onTap() {
     // Without the hammer the vase gives no answer at all.
-    if (!TapAllowed() || id != 0 || ItemCount(mainMgr.get(), kHammer) < 1) return;
+    if (!TapAllowed() || id != 0 || ItemCount(mainMgr.get(), item::Hammer) < 1) return;
     id = 1;
     Sound::PlaySe("se_attack_dead", 2);
     SetSprite();

@@ -8,8 +8,6 @@ namespace game {
 
 class Vase : public Parts {
 public:
-    static constexpr int kHammer = 44;
-
     TwoPictures Spr;  // whole, broken
     int id = 0;       // 0 whole, 1 broken
     int flag = 0;     // story flag set on breaking, 0 for none
