@@ -583,15 +583,20 @@ TEST_F(DriverTest, TapReachesTopmostHitArea) {
 }
 
 // print stats counts what a player spends: every frame's time, and the presses that reached
-// something (a tap or a hold each); a tap on nothing costs no press.
-TEST_F(DriverTest, PrintStatsTellsGameTimeAndPresses) {
+// something (a tap or a hold each); a tap on nothing costs no press. Active time leaves out the
+// frames in which the finger is held on nothing, as when a held foe has fallen.
+TEST_F(DriverTest, PrintStatsTellsGameTimeActiveTimeAndPresses) {
     Result r =
         run("scene T\nframes 1\nprint stats\nframetime 0.5\nframes 3\ntap Canvas/Back\nhold Canvas/Front\n"
-            "release\ntap Canvas/Off\nprint stats\n");
-    EXPECT_NE(r.out.find("game time 0.0 s, 0 taps\n"), std::string::npos) << r.out;
+            "release\ntap Canvas/Off\nprint stats\n"
+            "hold Canvas/Front\nframes 2\nset pos:Canvas/Front.y 900\nset pos:Canvas/Back.y 900\nframes 4\n"
+            "release\nframes 1\nprint stats\n");
+    EXPECT_NE(r.out.find("game time 0.0 s, active 0.0 s, 0 taps\n"), std::string::npos) << r.out;
     // 1/60 + 3 * 0.5 + the tap's two frames of 0.5.
-    EXPECT_NE(r.out.find("game time 2.5 s, 2 taps\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.rfind("game time")), "game time 2.5 s, 2 taps\n0 passed, 0 failed\n") << r.out;
+    EXPECT_NE(r.out.find("game time 2.5 s, active 2.5 s, 2 taps\n"), std::string::npos) << r.out;
+    // Two held frames on Front count, the four held on the empty place do not, the released one does.
+    EXPECT_EQ(r.out.substr(r.out.rfind("game time")), "game time 6.0 s, active 4.0 s, 3 taps\n0 passed, 0 failed\n")
+        << r.out;
 }
 
 // @Class finds the first active object in scene order carrying the class; [field=value]

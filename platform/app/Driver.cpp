@@ -20,6 +20,7 @@
 #include "platform/app/ScriptRefs.h"
 #include "platform/app/ScriptText.h"
 #include "platform/content/WholeNumber.h"
+#include "platform/input/Input.h"
 
 namespace eng {
 
@@ -157,6 +158,7 @@ int Driver::runText(const std::string& text, const std::string& where, const std
     passed_ = failed_ = errors_ = 0;
     line_ = 0;
     gameTime_ = 0;
+    activeTime_ = 0;
     presses_ = 0;
     where_ = where;
     frameTime_ = 1.0 / 60;
@@ -210,8 +212,11 @@ void Driver::expectResult(bool held, const std::string& failText) {
 }
 
 void Driver::step() {
+    Engine& e = engine();
+    const bool resting = e.input().pointerHeld() && !hitAt(e.world(), e.view(), e.input().pointerScreen());
     app_.runFrame(frameTime_);
     gameTime_ += frameTime_;
+    if (!resting) activeTime_ += frameTime_;
 }
 
 void Driver::runFrames(int64_t n) {
@@ -392,8 +397,9 @@ void Driver::cmdPrint(const Words& w) {
     std::string err;
     if (w.size() != 2) return usage("print REF");
     if (w[1] == "stats") {
-        char text[96];
-        std::snprintf(text, sizeof text, "game time %.1f s, %lld taps", gameTime_, static_cast<long long>(presses_));
+        char text[128];
+        std::snprintf(text, sizeof text, "game time %.1f s, active %.1f s, %lld taps", gameTime_, activeTime_,
+                      static_cast<long long>(presses_));
         std::cout << text << std::endl;
         return;
     }

@@ -87,6 +87,9 @@ private:
     // What a player would have spent: game time run and presses made (taps and holds), since
     // the start of the script, restarts included.
     double gameTime_ = 0;
+    // Game time less the frames in which the finger is held on nothing: a hold that outlasts
+    // its foe is waiting the game did not ask for.
+    double activeTime_ = 0;
     int64_t presses_ = 0;
     // The advertising network's state outlives the game's process: replayed after a restart.
     std::string adLoaded_;
