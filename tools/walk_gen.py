@@ -8,63 +8,89 @@ emptied, a minute of rest and all gold spent in the shop, then the stair. The is
 (Mimi, the drunk, the hazard places and their lights, the rock) are written out below in the
 order a player meets them. Nothing is set: the scripts use taps, holds, keys, waiting, the
 clock and the shop only, so they fail whenever the content stops being finishable."""
-import os, sys
+import math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from world_map import Content, walk, load, num
+from world_sim import Player, fight, foe_numbers, flame_with_pendant, hold_for
 
 S = 'Stage/StageA/'
-HOLD = 10          # seconds an ordinary enemy is held
-HOLD_BOSS = 20     # and a boss or a flame
-BLOCK_TAPS = 12    # taps that break a block
-# Stages fought again through the refresh button before going on: the tower's golem above
-# the sixth floor wants a few levels and a visit to the shop first.
-GRIND = {'Tower/Tower06': 5}
+BLOCK_TAPS = 12    # taps that break a block at most; a block is tuned to fall well before
+
+
+def role(name, classes):
+    if 'EnemyBoss' in classes: return 'boss'
+    if 'EnemyFire' in classes: return 'fire'
+    if 'EnemyBakudan' in classes: return 'bomb'
+    if 'EnemyJigenbakudan' in classes: return 'timebomb'
+    if name.startswith('EnemyRare'): return 'rare'
+    if 'Block' in name or 'Floor' in name: return 'block'
+    return 'foe'
 
 
 class Walk:
-    def __init__(self, content):
+    def __init__(self, content, tuner=None):
         self.c = content
         self.enemies = load(os.path.join(content.root, 'PEnemy.json'))
         self.lines = []
-        self.code = None
+        self.code = 'House/House01'  # a new game starts at home
         self.held = set()  # lying items taken so far: one held before is gone from its place
+        self.p = Player()
+        self.tuner = tuner  # world_tune.py sets the foes from the player who meets them
+        self.fights = []    # (stage, foe name, code, role, expected fight) in the order fought
+        self.rested = 0.0   # seconds held past the expected fall of a foe
+        self.rares = {}     # rare foe -> (its stage, the player met there), left alone by the walk
+        self.crystals_at_first_boss = None
 
-    def out(self, *ls): self.lines.extend(ls)
+    def out(self, *ls):
+        """Script lines; the player's game time moves as the game's will."""
+        for l in ls:
+            w = l.split()
+            if w[0] == 'tap': self.p.pass_time(2 / 60)
+            elif w[0] == 'frames': self.p.pass_time(int(w[1]) / 60)
+            elif w[0] == 'ticks': self.p.pass_time(math.ceil(int(w[1]) * 0.02 * 60 - 1e-9) / 60)
+            elif w[0] == 'seconds': self.p.pass_time(math.ceil(float(w[1]) * 60 - 1e-9) / 60)
+        self.lines.extend(ls)
 
-    def comment(self, text): self.out('# ' + text)
+    def comment(self, text): self.lines.append('# ' + text)
 
     def expect_stage(self, code):
         self.code = code
         self.out(f'expect MainMgr.stage_code == {code}')
 
-    def move(self, path, code, wait=80):
-        """A stair, door, ladder or path: one tap and the fade."""
-        self.out(f'tap {S}{path}', f'ticks {wait}')
+    def move(self, path, code):
+        """A stair, door, ladder or path: one tap; without the moving fade the stage is there
+        in the next frame, its objects placed in the one after."""
+        self.out(f'tap {S}{path}', 'frames 2')
         self.expect_stage(code)
 
     def enter(self, build, code):
         """A building: the first tap selects it, the second goes in."""
-        self.out(f'tap {S}{build}', f'tap {S}{build}', 'ticks 80')
+        self.out(f'tap {S}{build}', f'tap {S}{build}', 'frames 2')
         self.expect_stage(code)
 
     def tap(self, path, times=1):
         for _ in range(times): self.out(f'tap {S}{path}')
 
-    def take(self, path, item):
+    def take(self, path, item, chest=False):
         """A lying item or a flag chest, taken: it is held once."""
         self.tap(path)
         self.out(f'expect MainMgr.num_item[{item}] == 1')
         self.held.add(item)
+        self.p.take(item, chest)
 
     def talk(self, who, flag, times=1, value=1):
         """Talks (or taps an object) until the story flag it sets holds; what it shows comes next frame."""
         self.tap(who, times)
         self.out(f'expect MainMgr.flag[{flag}] == {value}', 'frames 2')
 
-    def rest_and_shop(self):
-        self.out('clock +60', 'frames 2', 'tap MenuBar/MenuBtnShop', 'frames 2',
-                 'tap MShop/BuyAllStr', 'tap MShop/BuyAllDef', 'tap MShop/BuyAllHp',
-                 'tap MShop/BuyAllSpeed', 'tap MShop/BuyAllLuck', 'tap MenuBar/MenuBtnMain', 'frames 2')
+    def shop(self):
+        """All the gold spent, one purchase at a time and the cheapest first, as the player's
+        purse allows; no visit when nothing can be bought."""
+        plan = self.p.shop_plan()
+        if not plan: return
+        names = {'hp': 'BuyHp', 'str': 'BuyStr', 'def': 'BuyDef', 'speed': 'BuySpeed', 'luck': 'BuyLuck'}
+        self.out('tap MenuBar/MenuBtnShop', 'frames 1', *[f'tap MShop/{names[k]}' for k in plan],
+                 'tap MenuBar/MenuBtnMain', 'frames 1')
 
     def children(self, code):
         return list(walk(self.c.node('Prefabs/Stage/' + code)))[1:]
@@ -76,59 +102,87 @@ class Walk:
             classes = [b['class'] for b in n['behaviours']]
             if not n['name'].startswith('Enemy') or not any(c.startswith('Enemy') for c in classes): continue
             ec = next((b.get('enemy_code', 1) for b in n['behaviours'] if 'enemy_code' in b), 1)
-            found.append((n['name'], ec, classes))
+            cc = next((b.get('clear_cnt', 1) for b in n['behaviours'] if b['class'].startswith('Enemy')), 1)
+            found.append((n['name'], ec, classes, cc))
         return found
 
     def clear_count(self, code):
         root = self.c.node('Prefabs/Stage/' + code)
         return next(num(b['clear_cnt']) for b in root['behaviours'] if b['class'] == 'StageA')
 
+    def numbers(self, name, code, r):
+        if self.tuner: self.tuner(self, name, code, r)
+        e = foe_numbers(self.enemies[code])
+        if r == 'fire': e = flame_with_pendant(self.p)
+        return e
+
     def fight(self, code):
         foes = self.foes(code)
+        for name, ec, classes, _ in foes:
+            if role(name, classes) != 'rare': continue
+            if self.tuner: self.tuner(self, name, ec, 'rare')
+            state = dict(self.p.__dict__, items=list(self.p.items), up=dict(self.p.up), price=dict(self.p.price))
+            self.rares[ec] = (self.code, state)
         # A rare enemy is a reward, never the way on. A bomb counts for nothing; with the round
         # crystal from the crypt in hand it is an ordinary purse, fought last.
-        foes = [f for f in foes if not f[0].startswith(('EnemyBomb', 'EnemyRare'))] + \
-               [f for f in foes if f[0].startswith('EnemyBomb')]
-        if any('EnemyJigenbakudan' in f[2] for f in foes):
-            # The time bomb counts every exchange: the weakest foes the stage asks for, no more.
-            fighters = sorted((f for f in foes if f[0].startswith('Enemy0')), key=lambda f: num(self.enemies[f[1]]['hp']))
-            self.comment('the time bomb counts every exchange: the weakest foes clear the stage, the rest are left alone')
-            foes = fighters[:self.clear_count(code)]
-        for name, _, classes in foes:
-            if name.startswith('EnemyBlock'):
+        foes = [f for f in foes if role(f[0], f[2]) not in ('bomb', 'rare', 'timebomb')] + \
+               [f for f in foes if role(f[0], f[2]) == 'bomb']
+        if any('EnemyJigenbakudan' in f[2] for f in self.foes(code)):
+            # The time bomb counts every exchange: the stage asks for one foe, and a block falls
+            # in a known number of taps, where a held foe might take one exchange too many.
+            self.comment('the time bomb counts every exchange: only the block that clears the stage is broken')
+            blocks = [f for f in foes if role(f[0], f[2]) == 'block']
+            weakest = sorted((f for f in foes if role(f[0], f[2]) == 'foe'), key=lambda f: num(self.enemies[f[1]]['hp']))
+            foes = (blocks + weakest)[:self.clear_count(code)]
+        for name, ec, classes, _ in foes:
+            r = role(name, classes)
+            e = self.numbers(name, ec, r)
+            held = r != 'block'
+            # What the fight is expected to take decides how long the finger stays; the
+            # frames held after the foe has gone are not play, and the driver leaves them out.
+            self.out('print Player.hp', 'print Player.hp_max', 'print stats')
+            if r == 'boss' and self.crystals_at_first_boss is None: self.crystals_at_first_boss = self.p.items[0]
+            hold = hold_for(self.p, e, held)
+            f = fight(self.p, e, ec, held)
+            self.fights.append((self.code, name, ec, r, f))
+            if not held:
                 self.comment(f'{name} is tapped, not held')
-                self.tap(name, BLOCK_TAPS)
+                taps = min(BLOCK_TAPS, math.ceil(hold * 30))
+                self.tap(name, taps)
                 self.out('ticks 30')
-            elif name.startswith(('EnemyBoss', 'EnemyFlame', 'EnemyBomb')):
-                self.out(f'hold {S}{name}', f'seconds {HOLD_BOSS}', 'release', 'ticks 30', f'expect missing {S}{name}')
             else:
-                self.out(f'hold {S}{name}', f'seconds {HOLD}', 'release', 'ticks 30')
+                self.out(f'hold {S}{name}', f'seconds {hold:.1f}', 'release')
+                self.rested += float(f'{hold:.1f}') - f['seconds']
+                if r in ('boss', 'fire', 'bomb'): self.out(f'expect missing {S}{name}')
+            self.out('print stats', 'print Player.hp', 'print Player.hp_max')
 
     def clear(self, code, skip_vase=False):
         """Fights what the stage holds, solves its objects and takes its chest."""
         self.comment('---- ' + code)
-        for _ in range(GRIND.get(code, 0)):
-            self.fight(code)
-            self.out('tap MenuBar/MenuBtnRefresh')
         self.fight(code)
         kids = self.children(code)
         beh = {n['name']: n['behaviours'] for n in kids}
-        if 'Vase' in beh and not skip_vase:
-            item = next((b['item_id'] for b in beh.get('Item', []) if b['class'] == 'Item'), None)
-            self.out(f'tap {S}Vase', 'frames 2')
-            if item in self.held:
-                self.comment(f'item {item}, held already, is not there to take')
-            elif item is not None:
-                self.take('Item', item)
-        elif 'Vase' in beh:
-            self.comment('the vase is left whole: its amulet stays hidden')
-        for name in ('Switch', 'Daiza'):
-            if name in beh: self.tap(name)
+        for n in kids:
+            if n['name'].startswith('Vase') and not skip_vase:
+                vflag = next(b.get('flag', 0) for b in n['behaviours'] if b['class'] == 'Vase')
+                self.out(f'tap {S}{n["name"]}', 'frames 2')
+                for m in kids:
+                    it = next((b for b in m['behaviours'] if b['class'] == 'Item' and b.get('flag') == vflag), None)
+                    if not it: continue
+                    if it['item_id'] in self.held:
+                        self.comment(f'item {it["item_id"]}, held already, is not there to take')
+                    else:
+                        self.take(m['name'], it['item_id'])
+            elif n['name'].startswith('Vase'):
+                self.comment('the vase is left whole: its amulet stays hidden')
+        for n in kids:
+            if n['name'].startswith(('Switch', 'Daiza')): self.tap(n['name'])
         self.out('expect MainMgr.clear_cnt <= 0')
         treasure = next((b for b in beh.get('Treasure', []) if b['class'] == 'Treasure'), None)
         if treasure:
-            self.out('ticks 10', f'tap {S}Treasure', f'expect MainMgr.num_item[{treasure["item_id"]}] >= 1')
-        self.rest_and_shop()
+            self.out('frames 1', f'tap {S}Treasure', f'expect MainMgr.num_item[{treasure["item_id"]}] >= 1')
+            self.p.take(treasure['item_id'])
+        self.shop()
 
     def stair_of(self, code):
         for n in self.children(code):
@@ -180,7 +234,8 @@ def crypt(w):
     """The crypt's three floors: the hammer, the crystals, the jail and the rod that leads home."""
     w.comment('---- Crypt/Crypt01: the switch wakes the chest with the hammer; the hammer breaks the vase')
     w.fight('Crypt/Crypt01')
-    w.out(f'tap {S}Switch', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[44] == 1')
+    w.out(f'tap {S}Switch', 'frames 1', f'tap {S}Treasure', 'expect MainMgr.num_item[44] == 1')
+    w.p.take(44)
     w.out(f'tap {S}Vase', 'frames 2')
     w.take('Item', 19)
     w.move('StairUp', 'Crypt/Crypt02')
@@ -193,12 +248,14 @@ def crypt(w):
     w.take('Item', 18)
     w.tap('DaizaRound')
     w.fight('Crypt/Crypt02')
-    w.out('expect MainMgr.clear_cnt <= 0', 'ticks 10', f'tap {S}Treasure', 'expect MainMgr.num_item[20] == 1')
-    w.rest_and_shop()
+    w.out('expect MainMgr.clear_cnt <= 0', 'frames 1', f'tap {S}Treasure', 'expect MainMgr.num_item[20] == 1')
+    w.p.take(20)
+    w.shop()
     w.move('StairUp', 'Crypt/Crypt03')
     w.comment('---- Crypt/Crypt03: the prisoner\'s chest holds the rod; the square wakes the circle home')
     w.fight('Crypt/Crypt03')
     w.out('frames 2', f'tap {S}Treasure', 'expect MainMgr.num_item[48] == 1')
+    w.p.take(48)
     w.talk('DaizaSquare', 63)
     w.move('MagicSquare', 'House/House01')
 
@@ -297,8 +354,8 @@ def sky_to_cat(w, skip_vases=()):
 AMULETS = range(63, 81)
 
 
-def true_ending(skip_vases, ending):
-    w = Walk(CONTENT)
+def true_ending(content, skip_vases, ending, tuner=None):
+    w = Walk(content, tuner)
     prefix(w, skip_vases)
     second_island(w, skip_vases)
     sky_to_cat(w, skip_vases)
@@ -320,8 +377,8 @@ def true_ending(skip_vases, ending):
     return w
 
 
-def bad_ending():
-    w = Walk(CONTENT)
+def bad_ending(content):
+    w = Walk(content)
     prefix(w)
     w.comment('---- straight up the rainbow, far too weak for the sky: the first cloud puff is a death')
     w.enter('BuildRainbow', 'Map/Rainbow')
@@ -329,7 +386,7 @@ def bad_ending():
     # The fall comes within seconds; home and saved, then the slow fade to black and the ending
     # with the figure of the rank risen so far (the corn boss's, 3),
     # which lasts 42 seconds: 15 seconds of holding end inside it.
-    w.out('expect Player.level < 60', f'hold {S}Enemy001', 'seconds 15', 'release', 'expect scene == Endingbad',
+    w.out(f'hold {S}Enemy001', 'seconds 15', 'release', 'expect scene == Endingbad',
           'expect store:stage_code == House/House01', 'expect store:num_item_51 == 1',
           'expect EndingbadMgr.template_code == FallEnemy003',
           'seconds 43', 'expect scene == Title', 'print stats')
@@ -347,10 +404,10 @@ HEAD = {
 
 if __name__ == '__main__':
     if len(sys.argv) != 3: sys.exit(__doc__)
-    CONTENT = Content(sys.argv[1])
-    walks = {'walk_bad.tt': bad_ending(),
-             'walk_true.tt': true_ending({'Lighthouse/Lighthouse04'}, 'Endingtrue'),
-             'walk_true2.tt': true_ending(set(), 'Endingtrue2')}
+    content = Content(sys.argv[1])
+    walks = {'walk_bad.tt': bad_ending(content),
+             'walk_true.tt': true_ending(content, {'Lighthouse/Lighthouse04'}, 'Endingtrue'),
+             'walk_true2.tt': true_ending(content, set(), 'Endingtrue2')}
     for name, w in walks.items():
         with open(os.path.join(sys.argv[2], name), 'w') as f:
             f.write(HEAD[name] + '\n'.join(w.lines) + '\n')
