@@ -135,6 +135,13 @@ bool Driver::stopping() const {
 }
 
 int Driver::runFile(const std::string& path, const std::string& screenshot) {
+    // "-" reads the commands from standard input as they come, and answers each line at once:
+    // a program on the other end of a pipe can look at the game before it chooses its next move.
+    if (path == "-") {
+        g_stopSignal = 0;
+        StopSignals signals;
+        return runLines(std::cin, "stdin", screenshot, true);
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         std::cerr << "the script " << path << " is a folder, not a file\n";
@@ -155,6 +162,11 @@ int Driver::runFile(const std::string& path, const std::string& screenshot) {
 }
 
 int Driver::runText(const std::string& text, const std::string& where, const std::string& screenshot) {
+    std::istringstream lines(text);
+    return runLines(lines, where, screenshot, false);
+}
+
+int Driver::runLines(std::istream& lines, const std::string& where, const std::string& screenshot, bool answerEach) {
     passed_ = failed_ = errors_ = 0;
     line_ = 0;
     gameTime_ = 0;
@@ -163,7 +175,6 @@ int Driver::runText(const std::string& text, const std::string& where, const std
     where_ = where;
     frameTime_ = 1.0 / 60;
     adLoaded_.clear();
-    std::istringstream lines(text);
     std::string line;
     while (!stopping() && std::getline(lines, line)) {
         ++line_;
@@ -179,6 +190,7 @@ int Driver::runText(const std::string& text, const std::string& where, const std
         } catch (const std::exception& e) {
             lineError(words[0] + " stopped on an error: " + e.what());
         }
+        if (answerEach) std::cout.flush();
     }
     if (int sig = g_stopSignal) {
         // The line in progress did not finish; nothing after it ran.

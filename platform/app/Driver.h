@@ -2,6 +2,7 @@
 // The headless driver: runs a script of commands through the same code paths a player's taps
 // take (see docs/driver.md for the language).
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     int runFile(const std::string& path, const std::string& screenshot = "");
     // Runs script text; `where` names it in messages.
     int runText(const std::string& text, const std::string& where, const std::string& screenshot = "");
+    // The lines of in, one at a time; answerEach flushes what each line printed before the next is read.
+    int runLines(std::istream& in, const std::string& where, const std::string& screenshot, bool answerEach);
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }
