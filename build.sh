@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake pkg-config
+packages=(build-essential cmake pkg-config python3
           libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
           libsqlite3-dev nlohmann-json3-dev libfontconfig-dev fonts-ipaexfont-gothic
           libgtest-dev libbenchmark-dev clang-format

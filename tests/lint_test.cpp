@@ -315,3 +315,49 @@ TEST_F(LintTest, TheWorldIsWalkedFromTheHouseAndEachAmuletLiesOnce) {
 }
 
 }  // namespace
+
+TEST_F(LintTest, NoStageCanOnlyBeLeftByFalling) {
+    // Tower01's stair waits for its flame, and the flame for item 10, which lies in the house:
+    // a player who walks past it comes up to a stage he can leave only by falling.
+    const std::string stage = R"("stage_id": 1, "stage_code": "Tower/Tower01", "clear_cnt": 1)";
+    const std::string flame = R"({ "name": "EnemyFlame", "behaviours": [ { "class": "EnemyFire", "enemy_code": 0,
+                                   "enemy_template": "Dot", "weak_item_id": 10 } ] },
+                                 { "name": "StairUp", "template": "Prefabs/Common/StairUp",
+                                   "set": { "StairUp": { "nextStage": "House/House01" } } })";
+    write("Prefabs/Stage/House/House01.json", R"({
+      "name": "StageA",
+      "behaviours": [ { "class": "StageA", "stage_id": 0, "stage_code": "House/House01", "clear_cnt": 1 } ],
+      "children": [
+        { "name": "StairUp", "template": "Prefabs/Common/StairUp", "set": { "StairUp": { "nextStage": "Tower/Tower01" } } },
+        { "name": "Enemy001", "template": "Prefabs/Enemy/Dot" },
+        { "name": "Pendant", "behaviours": [ { "class": "Item", "item_id": 10 } ] }
+      ]
+    })");
+    struct Case {
+        const char* world;
+        std::string tower01;
+        bool trap;
+    } cases[] = {
+        {"the flame bars the only way on", tower(stage, flame), true},
+        {"a door leads back out", tower(stage, flame + R"(, { "name": "Door", "behaviours": [
+                                           { "class": "PartsMove", "nextStage": "House/House01" } ] })"),
+         false},
+        {"the stair does not wait for the flame",
+         tower(stage, flame + R"(, { "name": "Enemy001", "template": "Prefabs/Enemy/Dot" })"), false},
+        {"a door that shows only on a flag the player may lack is no way out",
+         tower(stage,
+               flame + R"(, { "name": "Door", "behaviours": [ { "class": "PartsMove", "nextStage": "House/House01",
+                                       "conditions": [ { "kind": "flag_show", "flag": 7 } ] } ] })"),
+         true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.world);
+        write(kTower01, c.tower01);
+        LintRun r = lint(world());
+        const bool told = r.out.find("Prefabs/Stage/Tower/Tower01: a trap") != std::string::npos;
+        EXPECT_EQ(told, c.trap) << r.out;
+        if (c.trap) {
+            EXPECT_NE(r.out.find("wants item 10"), std::string::npos) << r.out;
+        }
+    }
+}

@@ -13,11 +13,16 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -44,6 +49,7 @@ constexpr int kStageIdMax = game::kStageRecords;
 constexpr int kFlagMax = game::kFlagRecords;
 constexpr int kItemMax = game::kItemRecords;
 constexpr int kRanks = 15;
+constexpr int kRockFlag = 21;  // the rock, once broken by the pickaxe
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
@@ -119,7 +125,7 @@ struct Values {
 // The values are those the game's own codecs give a fresh behaviour, so a stage id written
 // "5" or 5.0 counts as 5 here exactly as in the game. References stay as written: they need
 // the scene to resolve.
-Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
+Values computeValues(const eng::NodeSpec::BehaviourSpec& b) {
     Values v;
     v.cls = b.cls;
     std::unique_ptr<eng::Behaviour> probe = b.cls->make ? b.cls->make() : nullptr;
@@ -141,6 +147,64 @@ Values valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
     return v;
 }
 
+// A folder made for one run under the temporary folder, removed with everything in it when the
+// run ends: normally, on an error, or on SIGINT, SIGTERM or SIGHUP.
+char g_scratch[4096] = "";
+
+extern "C" void removeScratchAndStop(int signal) {
+    // Only async-signal-safe calls here: the store's files, then the folder.
+    static const char* const kFiles[] = {"/lint.db", "/lint.db-wal", "/lint.db-shm", "/lint.db-journal"};
+    char path[sizeof g_scratch + 32];
+    for (const char* f : kFiles) {
+        size_t n = 0;
+        for (const char* p = g_scratch; *p && n < sizeof g_scratch; ++p) path[n++] = *p;
+        for (const char* p = f; *p; ++p) path[n++] = *p;
+        path[n] = 0;
+        ::unlink(path);
+    }
+    ::rmdir(g_scratch);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Each behaviour of the parsed content is looked at by several rules; its values are worked out
+// once. The parsed templates outlive every look, so their addresses are stable keys.
+const Values& valuesOf(const eng::NodeSpec::BehaviourSpec& b) {
+    static std::map<const eng::NodeSpec::BehaviourSpec*, Values> cache;
+    auto it = cache.find(&b);
+    if (it == cache.end()) it = cache.emplace(&b, computeValues(b)).first;
+    return it->second;
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "content_lint.XXXXXX").string();
+        if (pattern.size() < sizeof g_scratch && ::mkdtemp(pattern.data())) {
+            std::copy(pattern.begin(), pattern.end(), g_scratch);
+            g_scratch[pattern.size()] = 0;
+            dir_ = pattern;
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, removeScratchAndStop);
+        }
+    }
+    ~ScratchFolder() {
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        g_scratch[0] = 0;
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    // A file in the folder; with no folder to be had, a name of the run's own beside it.
+    std::string file(const std::string& name) const {
+        if (!dir_.empty()) return (dir_ / name).string();
+        return (fs::temp_directory_path() / ("content_lint_" + std::to_string(::getpid()) + "_" + name)).string();
+    }
+
+private:
+    fs::path dir_;
+};
+
 class Lint {
 public:
     explicit Lint(fs::path dir) : dir_(std::move(dir)) {}
@@ -150,8 +214,9 @@ public:
         options.contentDir = dir_.string();
         options.headless = true;
         options.ads = "none";
-        options.storePath =
-            (fs::temp_directory_path() / ("content_lint_" + std::to_string(::getpid()) + ".db")).string();
+        // The engine wants a store; it lives in a folder of the run's own that goes with it.
+        ScratchFolder scratch;
+        options.storePath = scratch.file("lint.db");
         {
             eng::Engine engine(options);
             templates_ = &engine.templates();
@@ -163,14 +228,12 @@ public:
             checkStages();
             checkWorld();
             checkWeakItemsComeFirst();
+            checkNoTraps();
             checkOwnFlags();
             for (auto& [path, node] : templates_by_path_) walkTemplate(path, *node);
             for (auto& [name, scene] : scenes_) walkScene(name, scene);
             templates_ = nullptr;
         }
-        std::error_code ec;
-        fs::remove(options.storePath, ec);
-
         for (auto& w : warnings_) std::cout << w << "\n";
         for (auto& p : problems_) std::cout << p << "\n";
         if (problems_.empty()) {
@@ -251,7 +314,8 @@ private:
         if (j.is_object()) {
             if (j.contains("template") && j["template"].is_string()) {
                 std::string t = j["template"].get<std::string>();
-                if (!fs::exists(dir_ / (t + ".json")))
+                std::error_code ec;
+                if (!fs::exists(dir_ / (t + ".json"), ec))
                     problem(where, "names template \"" + t + "\", which does not exist");
             }
             for (auto& [k, v] : j.items()) checkTemplateNames(where, v);
@@ -381,7 +445,7 @@ private:
             std::function<void(const eng::NodeSpec&, bool)> count = [&](const eng::NodeSpec& n, bool isRoot) {
                 for (auto& b : n.behaviours) {
                     if (isRoot) continue;
-                    Values v = valuesOf(b);
+                    const Values& v = valuesOf(b);
                     if (v.is("StairUp")) ++stairs;
                     if (v.is("Treasure")) ++chests;
                     if (v.is("Treasure") || v.is("Item")) {
@@ -414,6 +478,7 @@ private:
                 for (auto& c : n.children) count(c, false);
             };
             count(root, true);
+            noteWays(code, root, *stageA);
             if (const Json* h = stageA->get("have_item_id"); h && !(h->is_number_integer() && h->get<int64_t>() == 0))
                 checkItemId(path + " have_item_id", h);
             if (need != 99999 && need > available)
@@ -512,6 +577,228 @@ private:
                             "needs item " + std::to_string(id) + ", which lies only in " + where +
                                 ", not on any way from the house that avoids this stage");
             }
+        }
+    }
+
+    // ---- no traps ----------------------------------------------------------------------------
+    // What a player holds is told by facts: an item id, or a story flag as kFlagFact + flag.
+    static constexpr int64_t kFlagFact = 1000;
+    using Facts = std::set<int64_t>;
+    static std::string factText(int64_t f) {
+        return f >= kFlagFact ? "story flag " + std::to_string(f - kFlagFact) : "item " + std::to_string(f);
+    }
+
+    // A way out of a stage: where it leads, what it takes, and what it is.
+    struct Way {
+        std::string to, what;
+        Facts needs;
+        bool stair = false;
+    };
+    // Something that counts towards clearing a stage, and what beating it takes.
+    struct Counter {
+        int64_t count = 0;
+        Facts needs;
+    };
+    // A fact a stage hands out without being cleared: a lying item, a flag raised by talking or
+    // by arriving, each once what it waits for is held.
+    struct Gift {
+        int64_t fact = 0;
+        Facts needs;
+        bool onArrival = false;  // comes by itself on arrival, not only to whoever takes it
+    };
+    struct StageWays {
+        std::vector<Way> ways;
+        std::vector<Counter> counters;
+        std::vector<Gift> gifts;
+        int64_t need = 0;
+    };
+
+    static void flagNeeds(const Json* conditions, Facts& needs) {
+        if (!conditions || !conditions->is_array()) return;
+        for (auto& c : *conditions)
+            if (c.is_object() && c.value("kind", "") == "flag_show" && c.contains("flag") &&
+                c["flag"].is_number_integer())
+                needs.insert(kFlagFact + c["flag"].get<int64_t>());
+    }
+    static void flagGifts(const Json* conditions, const Facts& base, std::vector<Gift>& gifts, bool onArrival) {
+        if (!conditions || !conditions->is_array()) return;
+        for (auto& c : *conditions) {
+            if (!c.is_object()) continue;
+            const std::string kind = c.value("kind", "");
+            if (kind != "flag_on" && kind != "flag_message") continue;
+            int64_t on = c.contains("flag_on") && c["flag_on"].is_number_integer() ? c["flag_on"].get<int64_t>() : 0;
+            int64_t flag = c.contains("flag") && c["flag"].is_number_integer() ? c["flag"].get<int64_t>() : 0;
+            if (on <= 0) continue;
+            Gift g{kFlagFact + on, base, onArrival};
+            if (flag > 0) g.needs.insert(kFlagFact + flag);
+            gifts.push_back(g);
+        }
+    }
+    static int64_t intOf(const Values& v, const char* field, int64_t fallback = 0) {
+        const Json* j = v.get(field);
+        return j && j->is_number_integer() ? j->get<int64_t>() : fallback;
+    }
+
+    void noteWays(const std::string& code, const eng::NodeSpec& root, const Values& stageA) {
+        StageWays& w = ways_[code];
+        w.need = intOf(stageA, "clear_cnt", 99999);
+        flagGifts(stageA.get("conditions"), {}, w.gifts, true);
+        std::function<void(const eng::NodeSpec&, bool, Facts)> visit = [&](const eng::NodeSpec& n, bool isRoot,
+                                                                           Facts shownBy) {
+            for (auto& b : n.behaviours) {
+                if (isRoot) continue;
+                const Values& v = valuesOf(b);
+                Facts needs = shownBy;
+                flagNeeds(v.get("conditions"), needs);
+                const std::string what = n.name;
+                if (const Json* next = v.get("nextStage")) {
+                    Way way{eng::jsonToText(*next), what, needs, v.is("StairUp")};
+                    if (v.is("BuildAirplain") || v.is("BuildRock")) way.needs.insert(game::item::Ticket);
+                    if (v.is("BuildRainbow")) way.needs.insert(game::item::Rainbow);
+                    if (v.is("BuildRock")) way.needs.insert(kFlagFact + kRockFlag);
+                    if (v.is("MagicSquare")) {
+                        if (int64_t f = intOf(v, "flag"); f > 0) way.needs.insert(kFlagFact + f);
+                        if (int64_t i = intOf(v, "item_id", -1); i >= 0 && i < kItemMax) way.needs.insert(i);
+                    }
+                    w.ways.push_back(way);
+                }
+                if (v.is("CharaCat")) w.ways.push_back({"an ending", what, needs, false});
+                if (v.is("StageFire")) {
+                    if (int64_t f = intOf(v, "flag_on"); f > 0) w.gifts.push_back({kFlagFact + f, {}, true});
+                    // A hazard without its gear burns to the end: the stair waits for the gear.
+                    if (int64_t g = intOf(v, "item_id"); g >= 1 && g < kItemMax) w.counters.push_back({0, {g}});
+                }
+                if (v.is("Item"))
+                    if (int64_t i = intOf(v, "item_id", -1); i >= 0 && i < kItemMax) {
+                        Facts n2 = needs;
+                        if (int64_t f = intOf(v, "flag"); f > 0) n2.insert(kFlagFact + f);
+                        w.gifts.push_back({i, n2});
+                    }
+                if (v.is("Parts")) flagGifts(v.get("conditions"), needs, w.gifts, false);
+                if (v.is("Vase"))
+                    if (int64_t f = intOf(v, "flag"); f > 0) w.gifts.push_back({kFlagFact + f, {game::item::Hammer}});
+                const int64_t c = intOf(v, "clear_cnt");
+                if (c <= 0) continue;
+                Counter counter{c, needs};
+                if (v.is("EnemyFire"))
+                    if (int64_t i = intOf(v, "weak_item_id", -1); i >= 0 && i < kItemMax) counter.needs.insert(i);
+                if (v.is("EnemyBoss"))
+                    if (const Json* list = v.get("weak_item_id"); list && list->is_array())
+                        for (auto& id : *list)
+                            if (id.is_number_integer() && id.get<int64_t>() >= 0 && id.get<int64_t>() < kItemMax)
+                                counter.needs.insert(id.get<int64_t>());
+                if (v.is("Vase")) counter.needs.insert(game::item::Hammer);
+                w.counters.push_back(counter);
+            }
+            for (auto& c : n.children) visit(c, false, shownBy);
+        };
+        visit(root, true, {});
+    }
+
+    // held grown by what the stage hands out to whoever holds it (only what comes on arrival
+    // when arrivalOnly), until nothing more comes.
+    static Facts withGifts(const StageWays& w, Facts held, bool arrivalOnly = false) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto& g : w.gifts)
+                if ((g.onArrival || !arrivalOnly) && !held.count(g.fact) &&
+                    std::includes(held.begin(), held.end(), g.needs.begin(), g.needs.end()))
+                    grew = held.insert(g.fact).second || grew;
+        }
+        return held;
+    }
+
+    // What the stair waits for, for a player holding held: the facts missing from the cheapest
+    // way to beat enough of what counts (empty when held is enough), or nullopt when no holding
+    // can ever clear it.
+    static std::optional<Facts> stairWants(const StageWays& w, const Facts& held) {
+        if (w.need == 99999) return std::nullopt;
+        int64_t free = 0;
+        Facts wanted;
+        std::vector<const Counter*> costly;
+        for (auto& c : w.counters) {
+            Facts missing;
+            std::set_difference(c.needs.begin(), c.needs.end(), held.begin(), held.end(),
+                                std::inserter(missing, missing.end()));
+            if (missing.empty())
+                free += c.count;
+            else if (c.count == 0)
+                wanted.insert(missing.begin(), missing.end());  // a hazard: its gear, whatever the count
+            else
+                costly.push_back(&c);
+        }
+        for (auto* c : costly) {
+            if (free >= w.need) break;
+            wanted.insert(c->needs.begin(), c->needs.end());
+            free += c->count;
+        }
+        for (auto f : held) wanted.erase(f);
+        return wanted;
+    }
+
+    // A stage no holding can leave but by falling is a trap. What a player is sure to hold on
+    // arrival, whatever order he plays in, is what every way in asks of him: the stair out of a
+    // cleared stage asks what clearing it takes, a building its key or the flag that shows it.
+    // Where some way in leaves him without what every way out needs, he is stuck.
+    void checkNoTraps() {
+        const std::set<std::string> reached = reachableAvoiding("");
+        std::map<std::string, Facts> sure;  // absent: nothing has come here yet (everything is sure)
+        sure[kHomeStage] = withGifts(ways_[kHomeStage], {}, true);
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (auto& from : reached) {
+                auto at = sure.find(from);
+                if (at == sure.end()) continue;
+                const StageWays& w = ways_[from];
+                for (auto& way : w.ways) {
+                    if (!stageCodes_.count(way.to) || way.to == from) continue;
+                    Facts held = at->second;
+                    held.insert(way.needs.begin(), way.needs.end());
+                    if (way.stair) {
+                        auto more = stairWants(w, held);
+                        if (!more) continue;
+                        held.insert(more->begin(), more->end());
+                    }
+                    held = withGifts(ways_[way.to], held, true);
+                    auto [it, fresh] = sure.emplace(way.to, held);
+                    if (fresh) {
+                        changed = true;
+                        continue;
+                    }
+                    Facts both;
+                    std::set_intersection(it->second.begin(), it->second.end(), held.begin(), held.end(),
+                                          std::inserter(both, both.end()));
+                    if (both != it->second) it->second = std::move(both), changed = true;
+                }
+            }
+        }
+        for (auto& [code, arrived] : sure) {
+            const StageWays& w = ways_[code];
+            // What he finds here before he goes is his too.
+            const Facts held = withGifts(w, arrived);
+            if (w.ways.empty()) continue;  // a stage with no way out at all is an ending's, not a trap
+            std::string asks;
+            bool out = false;
+            for (auto& way : w.ways) {
+                Facts wants;
+                std::set_difference(way.needs.begin(), way.needs.end(), held.begin(), held.end(),
+                                    std::inserter(wants, wants.end()));
+                if (way.stair) {
+                    auto more = stairWants(w, held);
+                    if (!more) continue;
+                    wants.insert(more->begin(), more->end());
+                }
+                if (wants.empty()) {
+                    out = true;
+                    break;
+                }
+                std::string list;
+                for (auto f : wants) list += (list.empty() ? "" : " and ") + factText(f);
+                asks += (asks.empty() ? "" : "; ") + way.what + " wants " + list;
+            }
+            if (!out)
+                problem(kStagePrefix + code, "a trap: a player can come here without what every way out asks (" + asks +
+                                                 "), and then leave only by falling");
         }
     }
 
@@ -707,6 +994,7 @@ private:
     std::map<int64_t, std::vector<std::pair<std::string, std::string>>>
         shownBy_;  // story flag -> (stage, object) it shows
     std::map<std::string, std::vector<std::pair<std::string, int64_t>>> weakItems_;  // stage -> (enemy, item it needs)
+    std::map<std::string, StageWays> ways_;  // stage code -> its ways out and what clearing it takes
 };
 
 }  // namespace
@@ -723,5 +1011,12 @@ int main(int argc, char** argv) {
         std::cerr << dir.string() << " is not a folder\n";
         return 2;
     }
-    return Lint(fs::absolute(dir)).run();
+    try {
+        return Lint(fs::absolute(dir)).run();
+    } catch (const std::exception& e) {
+        // A file system that answers with an error (a link loop deep in a path, a folder that
+        // vanished mid-run) ends the check with a message, never an abort.
+        std::cerr << "content_lint stopped: " << e.what() << "\n";
+        return 1;
+    }
 }
