@@ -99,6 +99,7 @@ class Explorer:
     def look(self):
         """The stage's objects by what a player can do with them, as paths; foes keep their class."""
         seen = {'foe': [], 'find': [], 'poke': [], 'exit': []}
+        self.foe_class = {}
         for path, parts in self.g.dump().items():
             if not path.startswith(S) or 'hit' not in parts or path.endswith('SelectorBuild'): continue
             classes = set(parts) - {'sprite', 'hit', 'anim', 'label'}
@@ -168,7 +169,7 @@ class Explorer:
         and no other way out is open."""
         unhurt = [p for p, o in outcome.items() if o == 'unhurt' and self.shown(p)]
         if not unhurt: return None
-        others = sum(self.g.number(f'{p}:{self.foe_class[p]}.clear_cnt') for p, o in outcome.items()
+        others = sum(self.g.number(f'{p}:{self.foe_class[p]}.clear_cnt') for p in self.foe_class
                      if p not in unhurt and self.shown(p))
         if self.g.number('MainMgr.clear_cnt') <= others: return None
         stairs = set(self.stairs)
