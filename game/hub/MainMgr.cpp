@@ -251,7 +251,10 @@ void MainMgr::update() {
                 p->RefreshTextParams();
             }
         }
-        if (eng.input().keyHeld(eng::Key::Space)) {
+        // As the refresh button: a reload would revive a dead player for free while his death
+        // (and its offer) stood.
+        const Player* p = playerNow();
+        if (eng.input().keyHeld(eng::Key::Space) && !(p && p->isDead)) {
             Sound::PlaySe("se_refresh", 14);
             StageMove(stage_code);
         }
