@@ -25,7 +25,8 @@ void StageFire::describe(eng::Describe<StageFire>& d) {
 
 int64_t StageFire::BurnDamage(int64_t hp_max, int old) {
     const int q = old / 6;
-    return wrapMul(hp_max / 100, std::min(q, 99) + 1);
+    // At least 1: below 100 maximum health a hundredth is nothing, and a hazard must still bite.
+    return wrapMul(std::max<int64_t>(hp_max / 100, 1), std::min(q, 99) + 1);
 }
 
 void StageFire::awake() {
