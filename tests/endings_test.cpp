@@ -187,7 +187,9 @@ TEST_F(GameRun, DeveloperShortcutsActWithoutAsking) {
     run("tap Developer/BtnParam\nexpect Player.params_import == "
         "2324182852:433000037202564399:23153217132:487694153455047595:123075799735458971:96260170201148777:"
         "91222900720938509:129327297489991259:487694153455047595:44167596400:49613667000:43877139400:"
-        "42713674300:50858095800\n");
+        "42713674300:50858095800\n"
+        "ticks 60\nexpect Player.params_import == \"\"\nexpect Player.level == 2324182852\n"
+        "expect Player.luck_price == 50858095800\nexpect Player.hp == 123075799735458971\n");
     // Every enemy's reward paid, the enemies left standing.
     run("set Player.exp 100000\ntap Developer/BtnExp\nexpect Player.exp < 100000\n"
         "expect exists Stage/StageA/Enemy001\n");

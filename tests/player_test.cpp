@@ -359,6 +359,41 @@ TEST_F(PlayerTest, ImportThatDoesNotFitChangesNothing) {
     }
 }
 
+TEST_F(PlayerTest, FourteenNumbersSetTheStatisticsFromLevelToTheLastPrice) {
+    p.str_up = 9;
+    w.mainMgr->num_item[7] = 2;
+    w.mainMgr->stage_code = "Tower/Tower03";
+    w.ticks(1);
+    // The fourth number (health) is above the fifth (its maximum): it stops at the maximum.
+    p.params_import = "20:3000:40:900:500:60:70:80:90:100:110:120:130:140";
+    w.ticks(60);
+    EXPECT_EQ(p.params_import, "");
+    const std::array<int64_t, 14> got{p.level,     p.gold,      p.exp,         p.hp,        p.hp_max,
+                                      p.str,       p.def,       p.speed,       p.luck,      p.hp_price,
+                                      p.str_price, p.def_price, p.speed_price, p.luck_price};
+    EXPECT_EQ(got, (std::array<int64_t, 14>{20, 3000, 40, 500, 500, 60, 70, 80, 90, 100, 110, 120, 130, 140}));
+    // Growth, items and the stage are not part of it.
+    EXPECT_EQ(p.str_up, 9);
+    EXPECT_EQ(w.mainMgr->num_item[7], 2);
+    EXPECT_EQ(w.mainMgr->stage_code, "Tower/Tower03");
+
+    // One number short or over, or one that is not a statistic, is refused and changes nothing.
+    for (const char* text :
+         {"20:3000:40:900:500:60:70:80:90:100:110:120:130", "20:3000:40:900:500:60:70:80:90:100:110:120:130:140:150",
+          "20:3000:40:900:500:60:70:80:90:100:110:120:130:x", "20:3000:40:900:500:60:70:80:90:100:110:120:130:-1"}) {
+        SCOPED_TRACE(text);
+        p.level = 7;
+        p.luck_price = 100;
+        p.params_import = text;
+        testing::internal::CaptureStderr();
+        w.ticks(60);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p.level, 7);
+        EXPECT_EQ(p.luck_price, 100);
+        EXPECT_EQ(p.params_import, text);
+    }
+}
+
 // ---- the all-enemy reward ------------------------------------------------------------------
 
 TEST_F(PlayerTest, TapCollectsEveryTappableEnemyOnlyWithTheClearReward) {

@@ -43,6 +43,8 @@ public:
         int64_t initial;  // a new game's value, and the save's default
     };
     static constexpr int STAT_NUM = 19;
+    // The first fourteen of them, `level` to `luck_price`: what the strong-statistics text sets.
+    static constexpr size_t STAT_STATISTICS = 14;
     // The nineteen values in the order they are saved and laid out in the progress text.
     static const std::array<Stat, STAT_NUM>& Stats();
 
@@ -101,6 +103,7 @@ private:
     void AddHp(int64_t v);
     void AddGold(int64_t v);
     void paramsCheck();
+    bool importStatistics();
     void deadTick();
     void shakeTick();
     MainMgr* hub();

@@ -50,6 +50,21 @@ std::array<int64_t*, Player::STAT_NUM> statFields(Player& p) {
 
 }  // namespace
 
+// The developers' strong-statistics text: exactly the fourteen fields from `level` to
+// `luck_price`, in the export's order, none negative. Anything else is left to the
+// whole-progress layout, which refuses it.
+bool Player::importStatistics() {
+    const auto pieces = splitPieces(params_import);
+    if (pieces.size() != STAT_STATISTICS) return false;
+    std::array<int64_t, STAT_STATISTICS> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!parseWhole(pieces[i], values[i]) || values[i] < 0) return false;
+    for (size_t i = 0; i < values.size(); ++i) this->*Stats()[i].field = values[i];
+    // Health is never above its maximum, whatever the text says.
+    if (hp > hp_max) hp = hp_max;
+    return true;
+}
+
 void Player::paramsCheck() {
     MainMgr* m = hub();
     if (!m) return;
@@ -60,7 +75,10 @@ void Player::paramsCheck() {
                             m->is_treasure_get.size() >= stages && m->num_item.size() >= items &&
                             m->flag.size() >= flags;
 
-    if (!params_import.empty()) {
+    if (!params_import.empty() && importStatistics()) {
+        params_import.clear();
+        RefreshTextParams();
+    } else if (!params_import.empty()) {
         const auto pieces = splitPieces(params_import);
         const size_t needed = 2 + Player::STAT_NUM + 3 * stages + items + flags;
         std::string refusal;
