@@ -2,8 +2,11 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
+#include "game/data/Items.h"
+#include "game/data/Tool.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
+#include "game/ui/NativeDialog.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -52,6 +55,20 @@ void BtnMShopBuy::update() {
     eng::Object* o = gameObject();
     if (!m || !p || !o->sprite) return;
     o->sprite->enabled = p->gold >= GetPrice(*m) && GetParam(*m) < m->max;
+    if (eng::Object* r = o->child("Reason"); r && r->label)
+        r->label->text = WhyNot(p->gold, GetPrice(*m), m->itemCount(item::Wallet), NativeDialog::Japanese());
+}
+
+// Without this a price simply has no button: a new player, who holds no wallet, sees a shop
+// that will not sell and no reason why.
+std::string BtnMShopBuy::WhyNot(int64_t gold, int64_t price, int wallets, bool japanese) {
+    if (gold >= price) return "";
+    if (wallets < 1) return japanese ? "ウォレットがない" : "NO WALLET TO KEEP GOLD";
+    if (const int64_t cap = Tool::GetMaxWallet(wallets); cap < price) {
+        const std::string n = Tool::GetLongToDispString(cap);
+        return japanese ? "ウォレットが小さい（上限" + n + "）" : "WALLET TOO SMALL (MAX " + n + ")";
+    }
+    return japanese ? "ゴールドが足りない" : "NOT ENOUGH GOLD";
 }
 
 void BtnMShopBuy::onTap() {
@@ -99,7 +116,12 @@ void BtnMShopBuy::SetBuyParam() {
         }
         return;
     }
-    if (p->gold < *price || *param >= m->max_up) return;
+    if (p->gold < *price || *param >= m->max_up) {
+        // The tap tests against a different ceiling than the purchase, so a buy-all can get
+        // here with its sign up: it must go whatever was bought.
+        if (is_all) moveWaitSign(100);
+        return;
+    }
     const int64_t step = kind == "hp" ? 10 : 1;
     if (!is_all) {
         p->gold = wrapSub(p->gold, *price);

@@ -24,6 +24,11 @@ public:
     void fixedUpdate() override;
     void onTap() override;
 
+    // Why a purchase at this price cannot be made, for the label "Reason" under a button: no
+    // wallet to keep gold in, a wallet whose cap is below the price, or simply too little gold;
+    // empty when it can be made.
+    static std::string WhyNot(int64_t gold, int64_t price, int wallets, bool japanese);
+
 private:
     eng::Ref<MainMgr> mainMgr;
     eng::Ref<Player> player;
