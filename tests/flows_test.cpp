@@ -122,7 +122,7 @@ TEST_F(FlowsTest, NoAdvertisingServiceGivesTheFailureDialogEveryTime) {
     run("tap Continue/BtnNo\nticks 42\nexpect MainMgr.stage_code == House/House01\nexpect Player.isDead == 0\n");
 }
 
-TEST_F(FlowsTest, PhonesAskBeforeTheReset) {
+TEST_F(FlowsTest, EveryPlatformAsksBeforeTheResetAndSaysItIsDone) {
     struct Case {
         eng::Language lang;
         eng::PlatformKind platform;
@@ -134,6 +134,12 @@ TEST_F(FlowsTest, PhonesAskBeforeTheReset) {
         {eng::Language::Japanese, eng::PlatformKind::IOS,
          "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
          "リセットしました。"},
+        // A desktop has dialogs too: one stray click must not wipe the save.
+        {eng::Language::Japanese, eng::PlatformKind::Other,
+         "ゲームデータをリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）",
+         "リセットしました。"},
+        {eng::Language::English, eng::PlatformKind::Other,
+         "Would you like to reset the game data and start over? (Benefits after all clear will remain)", "I reset it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.done);
@@ -163,7 +169,7 @@ TEST_F(FlowsTest, AResetDuringTheOfferStartsTheNewGameAlive) {
     open();
     run(std::string(kDie) +
         "ticks 117\nexpect exists Continue\ntap MenuBar/MenuBtnSetting\ntap MSetting/Reset\n"
-        "frames 2\nexpect missing Continue\nexpect MainMgr.isContinue == 0\n"
+        "dialog yes\nframes 2\nexpect missing Continue\nexpect MainMgr.isContinue == 0\n"
         "expect MainMgr.selectedMenu == main\nexpect missing MSetting\nexpect Player.isDead == 0\n"
         "expect Player.hp == 10\nexpect visible:Player == 1\nexpect store:is_deadProcess == 0\n"
         "expect MainMgr.isActive == 1\n");

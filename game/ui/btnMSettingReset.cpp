@@ -11,7 +11,7 @@ TT_BEHAVIOUR(btnMSettingReset);
 
 namespace {
 const char* const kHome = "House/House01";
-}
+}  // namespace
 
 void btnMSettingReset::describe(eng::Describe<btnMSettingReset>& d) {
     d.field("mainMgr", &btnMSettingReset::mainMgr).field("player", &btnMSettingReset::player);
@@ -23,17 +23,10 @@ void btnMSettingReset::start() {
     player = world.findOfType<Player>();
 }
 
+// Asked on every platform: a desktop has dialogs too, and one stray click must not wipe hours
+// of play.
 void btnMSettingReset::onTap() {
-    const eng::PlatformKind platform = eng::engine().device().platform();
-    if (platform == eng::PlatformKind::Android || platform == eng::PlatformKind::IOS) {
-        startReset();
-        return;
-    }
-    MainMgr* m = mainMgr.get();
-    if (!m) return;
-    execReset();
-    m->ShowMMain();
-    m->StageMove(kHome);
+    startReset();
 }
 
 void btnMSettingReset::startReset() {
