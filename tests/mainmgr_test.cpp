@@ -245,7 +245,21 @@ TEST(StageMove, AMoveToAStageThatIsNotThereGoesHome) {
     EXPECT_EQ(m.base_title, "MY HOUSE");
     EXPECT_TRUE(m.isActive);
     EXPECT_EQ(w.store().text("stage_code"), "House/House01");
-    EXPECT_NE(w.errors.str().find("Nowhere/N1"), std::string::npos) << w.errors.str();
+    EXPECT_NE(w.errors.str().find("stage move: there is no stage \"Nowhere/N1\" to move to"), std::string::npos)
+        << w.errors.str();
+    EXPECT_EQ(w.errors.str().find("save data"), std::string::npos) << w.errors.str();
+}
+
+TEST(StageMove, ASavedStageThatIsGoneIsReportedAsTheSaveData) {
+    HubWorld w;
+    w.store().setString("stage_code", "Old/Gone");
+    w.store().flush();
+    w.enterMain();
+    EXPECT_EQ(w.hub().stage_code, "House/House01");
+    EXPECT_NE(w.errors.str().find("save data: the saved stage \"Old/Gone\" is not in the game any more"),
+              std::string::npos)
+        << w.errors.str();
+    EXPECT_EQ(w.errors.str().find("to move to"), std::string::npos) << w.errors.str();
 }
 
 TEST(StageMove, HoldingSpaceReloadsOncePerCompletedMove) {

@@ -232,7 +232,7 @@ void MainMgr::start() {
     }
     isActive = true;
     MenuSelected("main");
-    keepStagePlayable();
+    keepStagePlayable(true);
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";
     findStageObjects();
@@ -298,7 +298,7 @@ void MainMgr::EndBlackFadeIn() {
         isAdInterstitial = false;
     }
     std::clog << "code = " << stage_code << "\n";
-    keepStagePlayable();
+    keepStagePlayable(false);
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";
     findStageObjects();
@@ -321,12 +321,16 @@ void MainMgr::EndBlackFadeIn() {
 
 // A stage the content does not have (an old save, a pasted progress text) would leave nothing
 // to tap, and every save would write its code back: such a move goes home, the rest kept.
-void MainMgr::keepStagePlayable() {
+void MainMgr::keepStagePlayable(bool saved) {
     if (stage_code == stage_code_init) return;
     auto& eng = eng::engine();
     if (eng.templates().load("Prefabs/Stage/" + stage_code)) return;
-    eng.resources().reportOnce("save data",
-                               "there is no stage \"" + stage_code + "\"; going home to \"" + stage_code_init + "\"");
+    const std::string home = "; going home to \"" + stage_code_init + "\"";
+    if (saved)
+        eng.resources().reportOnce("save data",
+                                   "the saved stage \"" + stage_code + "\" is not in the game any more" + home);
+    else
+        eng.resources().reportOnce("stage move", "there is no stage \"" + stage_code + "\" to move to" + home);
     stage_code = stage_code_init;
     stage_id = 0;
 }

@@ -217,7 +217,8 @@ private:
                   const std::string& title);
     void linkScene();
     void findStageObjects();
-    void keepStagePlayable();
+    // saved: the code came from the save data at start; otherwise a stage move asked for it.
+    void keepStagePlayable(bool saved);
     void switchHeadRight(const std::string& kind);
     void showHeadRightView(const std::string& view, bool on);
     eng::Object* placePanelCopy(const std::string& templatePath, const std::string& name, eng::Object* panel);
