@@ -191,8 +191,9 @@ TEST_F(FlowsTest, HiddenButtonWantsAHundredTapsInOneOpening) {
         "tap MenuBar/MenuBtnMain\nkey Space down\nframes 1\nkey Space up\nframes 2\nexpect store:flag_52 == 1\n");
 }
 
-TEST_F(FlowsTest, OutsideLinksOpenOnlyWebPages) {
+TEST_F(FlowsTest, OutsideLinksOpenOnlyWebPagesAndSayWhenTheyCannot) {
     const std::string keep = game::Tool::policy_url;
+    const std::string cannot = "The page could not be opened:\n";
     struct Case {
         const char* url;
         bool opened;
@@ -202,7 +203,6 @@ TEST_F(FlowsTest, OutsideLinksOpenOnlyWebPages) {
         {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},
         {"ftp://taptower.example.org/p", false},
-        {"", false},
         {" https://taptower.example.org/p", false},
         {"httpsx://taptower.example.org", false},
     };
@@ -217,12 +217,47 @@ TEST_F(FlowsTest, OutsideLinksOpenOnlyWebPages) {
         ASSERT_EQ(opened.size(), before + (c.opened ? 1 : 0));
         if (c.opened) {
             EXPECT_EQ(opened.back(), c.url);
+            EXPECT_FALSE(engine().dialogs().isOpen());
+        } else {
+            EXPECT_EQ(dialogText(), cannot + c.url);
+            run("dialog close\nframes 1\n");
         }
     }
     game::Tool::policy_url = keep;
 }
 
+TEST_F(FlowsTest, WithoutPagesTheLinksSayWhatThereIs) {
+    struct Case {
+        eng::Language lang;
+        const char* privacy;
+        const char* games;
+    } cases[] = {
+        {eng::Language::English,
+         "Privacy: this game collects nothing. There is no account and no tracking, and nothing is sent anywhere. "
+         "Your progress is saved only on this device.",
+         "There is no page of other games yet."},
+        {eng::Language::Japanese,
+         "プライバシー：このゲームは何も集めません。アカウントも追跡もなく、どこにも何も送りません。"
+         "進行データはこの端末の中だけに保存されます。",
+         "ほかのゲームのページはまだありません。"},
+    };
+    ASSERT_EQ(game::Tool::policy_url, "");
+    ASSERT_EQ(game::Tool::author_url_android, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.games);
+        open(c.lang);
+        run("tap MenuBar/MenuBtnSetting\ntap MSetting/Website\n");
+        EXPECT_EQ(dialogText(), c.privacy);
+        run("dialog close\nframes 1\ntap MSetting/Othergame\n");
+        EXPECT_EQ(dialogText(), c.games);
+        EXPECT_TRUE(engine().device().openedUrls().empty());
+    }
+}
+
 TEST_F(FlowsTest, OtherGamesOpensThePlatformsStore) {
+    const std::string keepAndroid = game::Tool::author_url_android, keepIos = game::Tool::author_url_ios;
+    game::Tool::author_url_android = "https://games.example.org/android";
+    game::Tool::author_url_ios = "https://games.example.org/ios";
     const std::pair<eng::PlatformKind, std::string> cases[] = {
         {eng::PlatformKind::Android, game::Tool::author_url_android},
         {eng::PlatformKind::IOS, game::Tool::author_url_ios},
@@ -235,6 +270,8 @@ TEST_F(FlowsTest, OtherGamesOpensThePlatformsStore) {
         ASSERT_EQ(engine().device().openedUrls().size(), 1u);
         EXPECT_EQ(engine().device().openedUrls()[0], url);
     }
+    game::Tool::author_url_android = keepAndroid;
+    game::Tool::author_url_ios = keepIos;
 }
 
 TEST_F(FlowsTest, OptionButtonsShowWhichValueIsSet) {

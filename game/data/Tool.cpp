@@ -11,9 +11,11 @@ namespace game {
 
 // The game ships with no maker pages or advertising account of its own; these point at the
 // project's pages and at the house advertising units.
-std::string Tool::policy_url = "https://taptower.example.org/privacy";
-std::string Tool::author_url_android = "https://taptower.example.org/games/android";
-std::string Tool::author_url_ios = "https://taptower.example.org/games/ios";
+// No pages of our own yet: empty means none, and the settings say so instead of opening a
+// placeholder that goes nowhere.
+std::string Tool::policy_url;
+std::string Tool::author_url_android;
+std::string Tool::author_url_ios;
 std::string Tool::review_url_android = "https://taptower.example.org/review/android";
 std::string Tool::review_url_ios = "https://taptower.example.org/review/ios";
 std::string Tool::ad_banner = "house-banner";

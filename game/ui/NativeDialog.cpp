@@ -26,4 +26,9 @@ void NativeDialog::ShowTwo(eng::Owner owner, const std::string& english, const s
     labelled().showTwoButton(owner, "", Japanese() ? japanese : english, std::move(onAnswer));
 }
 
+void NativeDialog::OpenPage(eng::Owner owner, const std::string& url) {
+    if (eng::engine().device().openUrl(url)) return;
+    ShowOne(owner, "The page could not be opened:\n" + url, "ページを開けませんでした：\n" + url, nullptr);
+}
+
 }  // namespace game

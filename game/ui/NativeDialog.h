@@ -19,6 +19,9 @@ public:
     // "Yes" and "No"; true when "Yes" was chosen.
     static void ShowTwo(eng::Owner owner, const std::string& english, const std::string& japanese,
                         std::function<void(bool)> onAnswer);
+    // Opens an outside page; when it cannot be opened, a one-button dialog says so, since
+    // otherwise a tap on the link would change nothing on screen.
+    static void OpenPage(eng::Owner owner, const std::string& url);
 };
 
 }  // namespace game

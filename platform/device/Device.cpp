@@ -17,15 +17,17 @@ Language Device::systemLanguage() {
     return result;
 }
 
-void Device::openUrl(const std::string& url) {
+bool Device::openUrl(const std::string& url) {
     bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     if (!web) {
         std::cerr << "not opening \"" << url << "\": only web addresses are opened\n";
-        return;
+        return false;
     }
     opened_.push_back(url);
-    if (headless_) return;
-    if (SDL_OpenURL(url.c_str()) != 0) std::cerr << "could not open " << url << ": " << SDL_GetError() << "\n";
+    if (headless_) return true;
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    std::cerr << "could not open " << url << ": " << SDL_GetError() << "\n";
+    return false;
 }
 
 }  // namespace eng

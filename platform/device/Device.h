@@ -21,8 +21,9 @@ public:
     static Language systemLanguage();
 
     // Opens a web page in the browser. Only http and https addresses are opened; headless the
-    // request is only recorded.
-    void openUrl(const std::string& url);
+    // request is only recorded. False when the page was not opened (not a web address, or no
+    // browser took it), so the caller can say so.
+    bool openUrl(const std::string& url);
     void setHeadless(bool h) { headless_ = h; }
     const std::vector<std::string>& openedUrls() const { return opened_; }
     // The record carried over from an earlier run of the game (the driver's restart).
