@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/app/App.h"
@@ -69,6 +71,67 @@ TEST(Screenshot, NewGameLooksLikeTheReadme) {
     EXPECT_LT(same, got->w * got->h / 97 / 2);
     SDL_FreeSurface(got);
     SDL_FreeSurface(want);
+}
+
+// The bad ending's narration stands on its own plate: a figure falling right behind a caption
+// leaves the words readable. Every pixel inside the plate is the plate, the text or a blend of
+// the two; nothing of the figure or the room shows through.
+TEST(Screenshot, BadEndingCaptionsStandOnAPlate) {
+    for (eng::Language lang : {eng::Language::English, eng::Language::Japanese}) {
+        SCOPED_TRACE(lang == eng::Language::English ? "en" : "ja");
+        testing_support::TempDir dir;
+        const std::string shot = (dir.path() / "shot.png").string();
+        const std::string script = (dir.path() / "bad.tt").string();
+        dir.write("bad.tt",
+                  "set store:flag_32 12\nscene Endingbad\nseconds 4\n"
+
+                  "set pos:@FallEnemy.x 0\nset pos:@FallEnemy.y 2.5\nframes 1\n");
+        {
+            eng::AppOptions o;
+            o.engine.storePath = (dir.path() / "s.db").string();
+            o.engine.cacheDir = (dir.path() / "cache").string();
+            o.engine.headless = true;
+            o.engine.language = lang;
+            o.engine.seed = 1;
+            o.engine.ads = "scripted";
+            eng::App app(o);
+            eng::Driver driver(app);
+            testing::internal::CaptureStdout();
+            const int code = driver.runFile(script, shot);
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(code, 0);
+        }
+        SDL_Surface* got = loadArgb(shot);
+        ASSERT_NE(got, nullptr) << IMG_GetError();
+        // The first caption stands at canvas y 120 on a plate of 340 x 64 canvas units; look
+        // inside its border.
+        const double k = got->w / 360.0;
+        const int x0 = int(got->w / 2 - 160 * k), x1 = int(got->w / 2 + 160 * k);
+        const int y0 = int(got->h / 2 - (120 + 24) * k), y1 = int(got->h / 2 - (120 - 24) * k);
+        const double plate[3] = {0x16, 0x11, 0x1f}, text[3] = {255, 247, 232};
+        int stray = 0, lit = 0;
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(got->pixels) + y * got->pitch);
+            for (int x = x0; x < x1; ++x) {
+                const double c[3] = {double((row[x] >> 16) & 0xFF), double((row[x] >> 8) & 0xFF),
+                                     double(row[x] & 0xFF)};
+                // Distance from the line between the plate's colour and the text's.
+                double t = 0, len = 0;
+                for (int i = 0; i < 3; ++i) {
+                    t += (c[i] - plate[i]) * (text[i] - plate[i]);
+                    len += (text[i] - plate[i]) * (text[i] - plate[i]);
+                }
+                t = std::clamp(t / len, 0.0, 1.0);
+                double d = 0;
+                for (int i = 0; i < 3; ++i) d += std::pow(c[i] - (plate[i] + t * (text[i] - plate[i])), 2);
+                if (std::sqrt(d) > 30) ++stray;
+                if (t > 0.5) ++lit;
+            }
+        }
+        EXPECT_EQ(stray, 0);
+        EXPECT_GT(lit, 100);  // the caption is there
+        SDL_FreeSurface(got);
+    }
 }
 
 }  // namespace
