@@ -76,6 +76,7 @@ void registerClasses() {
     TT_REGISTER(r, TitleMgr);
     TT_REGISTER(r, TitleStart);
     TT_REGISTER(r, LangText);
+    TT_REGISTER(r, LangSprite);
     TT_REGISTER(r, DevBtn);
     TT_REGISTER(r, BtnClear);
     TT_REGISTER(r, BtnExp);

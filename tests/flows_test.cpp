@@ -288,6 +288,48 @@ TEST_F(FlowsTest, OptionButtonsShowWhichValueIsSet) {
     EXPECT_EQ(image("MSetting/FlashOff"), "Sprites/SettingOffDim");
 }
 
+TEST_F(FlowsTest, SettingsAndTheOfferAreWordedInTheDisplayLanguage) {
+    struct Case {
+        const char* path;
+        const char* english;  // picture
+        const char* japanese;
+        const char* caption;  // drawn on the Japanese picture
+    } cases[] = {
+        {"MSetting/CapSound", "Sprites/SettingCapSound", "Sprites/SettingCapJ", "音量"},
+        {"MSetting/CapFade", "Sprites/SettingCapFade", "Sprites/SettingCapJ", "フェード"},
+        {"MSetting/CapFlash", "Sprites/SettingCapFlash", "Sprites/SettingCapJ", "フラッシュ"},
+        {"MSetting/FadeOn", "Sprites/SettingOnDim", "Sprites/SettingOptionDimJ", "オン"},
+        {"MSetting/FadeOff", "Sprites/SettingOffLit", "Sprites/SettingOptionLitJ", "オフ"},
+        {"MSetting/FlashOn", "Sprites/SettingOnDim", "Sprites/SettingOptionDimJ", "オン"},
+        {"MSetting/FlashOff", "Sprites/SettingOffLit", "Sprites/SettingOptionLitJ", "オフ"},
+        {"MSetting/Reset", "Sprites/SettingReset", "Sprites/SettingResetJ", "データリセット"},
+        {"MSetting/Website", "Sprites/SettingPolicy", "Sprites/SettingLinkJ", "プライバシー"},
+        {"MSetting/Othergame", "Sprites/SettingOtherGames", "Sprites/SettingLinkJ", "ほかのゲーム"},
+        {"Continue/Ask", "Sprites/ContinueAsk", "Sprites/ContinueAskJ", "コンティニュー？"},
+    };
+    for (bool ja : {false, true}) {
+        SCOPED_TRACE(ja ? "ja" : "en");
+        open(ja ? eng::Language::Japanese : eng::Language::English);
+        run("tap MenuBar/MenuBtnSetting\nframes 1\n");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            if (std::string(c.path).rfind("Continue/", 0) == 0)
+                run("tap MenuBar/MenuBtnMain\n" + std::string(kDie) + "ticks 117\n");
+            EXPECT_EQ(image(c.path), ja ? c.japanese : c.english);
+            eng::Object* caption = engine().world().findPath(std::string(c.path) + "/Caption");
+            ASSERT_TRUE(caption && caption->label);
+            EXPECT_EQ(caption->label->text, ja ? c.caption : "");
+        }
+        // The Japanese option buttons follow the value as the English ones do.
+        if (ja) {
+            hub().isMoveFade = true;
+            run("tap MenuBar/MenuBtnSetting\nframes 1\n");
+            EXPECT_EQ(image("MSetting/FadeOn"), "Sprites/SettingOptionLitJ");
+            EXPECT_EQ(image("MSetting/FadeOff"), "Sprites/SettingOptionDimJ");
+        }
+    }
+}
+
 TEST_F(FlowsTest, TheBannerKeepsClearOfTheMenuBarAndTheStage) {
     for (const char* ads : {"scripted", "none"}) {
         SCOPED_TRACE(ads);

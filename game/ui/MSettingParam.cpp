@@ -12,6 +12,7 @@ void MSettingParam::describe(eng::Describe<MSettingParam>& d) {
         .field("isFlag", &MSettingParam::isFlag)
         .field("isBool", &MSettingParam::isBool)
         .field("Spr", &MSettingParam::Spr)
+        .field("SprJ", &MSettingParam::SprJ)
         .field("mainMgr", &MSettingParam::mainMgr);
 }
 
@@ -36,7 +37,9 @@ void MSettingParam::ShowState(bool first) {
         return;
     if (!first && value == isBool) return;
     isBool = value;
-    if (eng::Object* o = gameObject(); o->sprite) o->sprite->image = Spr[value == isFlag ? 0 : 1];
+    const size_t i = value == isFlag ? 0 : 1;
+    const bool japanese = eng::engine().device().isJapanese() && !SprJ[i].empty();
+    if (eng::Object* o = gameObject(); o->sprite) o->sprite->image = japanese ? SprJ[i] : Spr[i];
 }
 
 void MSettingParam::onTap() {

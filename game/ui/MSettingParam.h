@@ -16,10 +16,11 @@ class MSettingParam : public eng::Behaviour {
 public:
     static void describe(eng::Describe<MSettingParam>& d);
 
-    std::string kind;                // "move_fade", "flash" or "sound"
-    bool isFlag = true;              // the value this button stands for
-    bool isBool = false;             // the value when the picture last changed
-    std::array<std::string, 2> Spr;  // matching, not matching
+    std::string kind;                 // "move_fade", "flash" or "sound"
+    bool isFlag = true;               // the value this button stands for
+    bool isBool = false;              // the value when the picture last changed
+    std::array<std::string, 2> Spr;   // matching, not matching
+    std::array<std::string, 2> SprJ;  // the same in Japanese; Spr where empty
 
     void start() override;
     void update() override;
