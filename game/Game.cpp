@@ -22,11 +22,11 @@ eng::GameInfo info() {
     g.developerScene = "Main";
     g.developerLayout = "Prefabs/Developer";
     g.keysHelpEnglish =
-        "Escape  back (the phone's back key): leaves a menu or a dialog\n"
-        "Space   reloads the current stage\n";
+        "Escape  back (the phone's back key): leaves a menu, answers a dialog\n"
+        "Space   reloads the current stage (not after a fall)\n";
     g.keysHelpJapanese =
-        "Escape  戻る（スマートフォンの戻るキー）: メニューやダイアログを閉じる\n"
-        "Space   今のステージを読み込み直す\n";
+        "Escape  戻る（スマートフォンの戻るキー）: メニューを閉じる、ダイアログに答える\n"
+        "Space   今のステージを読み込み直す（倒れている間は不可）\n";
     return g;
 }
 

@@ -64,7 +64,8 @@ std::string usage(const std::string& program) {
            "  --ads house|none        advertising service in a window (default: house); scripts always use the "
            "scripted one\n"
            "  --screenshot FILE       with --script: write the last frame as a PNG at the end\n"
-           "  --developer             also load the developer shortcuts' layout into the main scene\n"
+           "  --developer             the makers' shortcuts: their buttons in the main scene, and the\n"
+           "                          keys Return (attack the enemy held) and RightShift (every enemy's reward)\n"
            "  --version               the version, and exit 0\n"
            "  --help                  the options, and exit 0\n";
 }
