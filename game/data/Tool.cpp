@@ -9,10 +9,9 @@
 
 namespace game {
 
-// The game ships with no maker pages or advertising account of its own; these point at the
-// project's pages and at the house advertising units.
-// No pages of our own yet: empty means none, and the settings say so instead of opening a
-// placeholder that goes nowhere.
+// The game ships with no maker pages or advertising account of its own. An empty page is none:
+// the settings then say what there is rather than open a placeholder that goes nowhere. The
+// review pages and the advertising units point at the project's pages and the house units.
 std::string Tool::policy_url;
 std::string Tool::author_url_android;
 std::string Tool::author_url_ios;
