@@ -90,7 +90,12 @@ void BtnMShopBuy::fixedUpdate() {
     if (all_timer <= 0) return;
     const int was = all_timer;
     all_timer = all_timer - 1;
-    if (was == 1) SetBuyParam();
+    if (was != 1) return;
+    SetBuyParam();
+    // Put away on every way out of the purchase, whatever was bought: the tap tests the growth
+    // value against another ceiling than the purchase does, so a buy-all at the cap gets here
+    // with its sign up and buys nothing.
+    moveWaitSign(100);
 }
 
 void BtnMShopBuy::moveWaitSign(float x) {
@@ -116,12 +121,7 @@ void BtnMShopBuy::SetBuyParam() {
         }
         return;
     }
-    if (p->gold < *price || *param >= m->max_up) {
-        // The tap tests against a different ceiling than the purchase, so a buy-all can get
-        // here with its sign up: it must go whatever was bought.
-        if (is_all) moveWaitSign(100);
-        return;
-    }
+    if (p->gold < *price || *param >= m->max_up) return;
     const int64_t step = kind == "hp" ? 10 : 1;
     if (!is_all) {
         p->gold = wrapSub(p->gold, *price);
