@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake pkg-config python3
           libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-          libsqlite3-dev nlohmann-json3-dev libfontconfig-dev fonts-ipaexfont-gothic
+          libsqlite3-dev nlohmann-json3-dev libfontconfig-dev libunibreak-dev fonts-ipaexfont-gothic
           libgtest-dev libbenchmark-dev clang-format
           desktop-file-utils appstream xvfb xauth)
 

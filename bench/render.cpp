@@ -10,8 +10,11 @@
 #include <string>
 
 #include "../tests/support/FakeAds.h"
+#include "../tests/support/TempDir.h"
 #include "platform/ads/Ads.h"
+#include "platform/app/Engine.h"
 #include "platform/content/Resources.h"
+#include "platform/content/Templates.h"
 #include "platform/device/Dialogs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/View.h"
@@ -157,5 +160,60 @@ void BM_FrameWithOverlays(benchmark::State& state) {
     report(state, s);
 }
 BENCHMARK(BM_FrameWithOverlays)->Unit(benchmark::kMillisecond);
+
+// A template whose label holds a long text, copied into the scene and drawn once: the way a
+// label goes from the content to the screen (parse, copy, line breaks, one texture). Each
+// round has a text of its own, so nothing comes from a cache. The time must grow with the
+// text, not its square.
+void BM_LongTemplateLabel(benchmark::State& state) {
+    testing_support::TempDir dir;
+    const std::string words = "The hero climbs the tower and strikes again. ";
+    const std::string kana = "勇者は塔を登り、ふたたび攻撃した。";
+    std::string text;
+    const auto n = static_cast<size_t>(state.range(0));
+    size_t chars = 0;
+    while (chars < n) {
+        const std::string& piece = chars / 1000 % 2 ? kana : words;
+        text += piece;
+        chars += chars / 1000 % 2 ? 17 : piece.size();
+    }
+    dir.write("content/Prefabs/Long.json", R"({"name": "Long", "canvas": true, "children": [{"name": "Text",
+                  "pos": [-150, 0], "label": {"text": ")" +
+                                               text + R"(", "size": 10, "width": 300}}]})");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    eng::Engine engine(dir.engineOptions());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        eng::Renderer renderer(sdl, engine.resources());
+        eng::Dialogs dialogs;
+        FakeAds ads;
+        int round = 0;
+        for (auto _ : state) {
+            eng::Object* root = engine.templates().instantiate("Prefabs/Long");
+            eng::Object* label = root ? root->child("Text") : nullptr;
+            if (!label || !label->label) return state.SkipWithError("template did not load");
+            // A text of its own each round, as a label whose words change.
+            label->label->text.replace(0, 8, std::to_string(10000000 + round++));
+            renderer.draw(engine.world(), engine.view(), dialogs, ads);
+            SDL_RenderFlush(sdl);
+            engine.world().destroy(root);
+            engine.world().collect();
+            // The template cache keeps the parsed text; drop it so the parse is timed too.
+            engine.templates().clearCache();
+        }
+        state.counters["texts"] = renderer.lastFrame().textsMade;
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongTemplateLabel)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Arg(64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

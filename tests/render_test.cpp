@@ -612,21 +612,22 @@ std::string repeat(const std::string& s, int times) {
     return out;
 }
 
-TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
+// The first character of a line, and whether it is one a line may not start with.
+bool badLineStart(const std::string& line) {
+    static const std::u32string noStart = U"、。・）」！？ーぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+    size_t at = 0;
+    char32_t first = 0;
+    eng::Fonts::nextCodePoint(line, at, first);
+    return noStart.find(first) != std::u32string::npos;
+}
+
+TEST(LabelFont, LinesKeepInTheirWidthAndFollowTheLineBreakingRules) {
     eng::Fonts fonts;
     if (!fonts.hasJapanese()) GTEST_SKIP() << "no Japanese font here";
-    TTF_Font* f = fonts.font(16);
-    ASSERT_NE(f, nullptr);
-    auto lines = [](const std::string& s) {
-        std::vector<std::string> out;
-        std::istringstream in(s);
-        for (std::string l; std::getline(in, l);) out.push_back(l);
-        return out;
-    };
     struct Case {
         std::string text;
-        int width;
-        bool words;  // Latin: every break replaces a space
+        float width;  // at size 16
+        bool words;   // Latin: every break replaces a space
     };
     const Case cases[] = {
         {"最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップすると敵の経験値とお金を取"
@@ -636,27 +637,20 @@ TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
         {"「ゲームデータ」をリセットして、最初からやり直しますか？（オールクリア後の特典は残ります）", 120, false},
         {"Thank you for playing. When you tap the main character on the upper left, the ability is added.", 150, true},
         {"Would you like to reset the game data and start over?\nBenefits after all clear will remain", 200, true},
-        // Long texts: a hundred lines and more, each measured on its own.
+        // Long texts: a hundred lines and more.
         {repeat("The hero climbs the tower and strikes again. ", 80), 150, true},
         {repeat("勇者は塔を登り、ふたたび攻撃した。", 60), 120, false},
     };
-    const std::u32string noStart = U"、。・）」！？ー";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::string wrapped = eng::Fonts::wrap(f, c.text, c.width);
-        auto ls = lines(wrapped);
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const std::vector<std::string> ls = fonts.layout(c.text, 16, c.width);
         ASSERT_GT(ls.size(), 1u);
         std::string joined;
         for (size_t i = 0; i < ls.size(); ++i) {
-            int w = 0, h = 0;
-            TTF_SizeUTF8(f, ls[i].c_str(), &w, &h);
-            EXPECT_LE(w, c.width) << ls[i];
-            EXPECT_FALSE(ls[i].empty());
-            size_t at = 0;
-            char32_t first = 0;
-            eng::Fonts::nextCodePoint(ls[i], at, first);
+            EXPECT_LE(eng::lineWidth(ls[i], fonts.advanceAt(16)), c.width * 1.0001f) << ls[i];
+            ASSERT_FALSE(ls[i].empty());
             if (i > 0) {
-                EXPECT_EQ(noStart.find(first), std::u32string::npos) << "line starts with a closing mark: " << ls[i];
+                EXPECT_FALSE(badLineStart(ls[i])) << "line starts with a mark that may not: " << ls[i];
             }
             EXPECT_NE(ls[i].back(), ' ');
             EXPECT_NE(ls[i].front(), ' ');
@@ -672,6 +666,124 @@ TEST(LabelFont, WrapKeepsLinesInWidthAndFollowsLineBreakRules) {
             joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
         }
         EXPECT_EQ(joined, flat);
+    }
+}
+
+// A whole screen at several window sizes over the game's 360x640 canvas, each label drawn on
+// its own so its ink can be measured.
+class WindowSizes : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    eng::Resources res{dir.path()};
+    eng::Dialogs dialogs;
+    FakeAds ads;
+
+    struct Drawn {
+        eng::LabelLayout layout;
+        int inkW = 0, inkH = 0;  // pixels
+        float scale = 0;         // pixels per canvas unit
+    };
+    Drawn draw(int w, int h, const eng::Label& label) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        Drawn out;
+        {
+            eng::Renderer renderer(sdl, res);
+            eng::World world;
+            eng::View view;
+            view.screenW = w;
+            view.screenH = h;
+            view.background = {0, 0, 0, 1};
+            // The banner's strip, as in play: the canvas is then drawn at a scale that is no
+            // whole number of pixels at any of these sizes.
+            view.reserveBottom = eng::kBannerHeight;
+            Object* canvas = world.create("Canvas");
+            canvas->setCanvasRoot(true);
+            Object* o = world.create("Label", canvas);
+            o->position = {-150, 0, 0};
+            o->label = std::make_unique<eng::Label>(label);
+            renderer.draw(world, view, dialogs, ads);
+            SDL_RenderFlush(sdl);
+            out.layout = renderer.layoutLabel(*o, view);
+            out.scale = view.canvasScale();
+        }
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (static_cast<uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        out.inkW = x1 - x0 + 1;
+        out.inkH = y1 - y0 + 1;
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        return out;
+    }
+};
+
+TEST_F(WindowSizes, LabelsBreakAndFitTheSameAtEveryWindowSize) {
+    if (!eng::Fonts().hasJapanese()) GTEST_SKIP() << "no Japanese font here";
+    auto label = [](std::string text, int size, float width, bool oneLine) {
+        eng::Label l;
+        l.text = std::move(text);
+        l.size = size;
+        l.width = width;
+        l.oneLine = oneLine;
+        l.color = {1, 1, 1, 1};
+        return l;
+    };
+    struct Case {
+        const char* why;
+        eng::Label label;
+        size_t lines;
+    };
+    const Case cases[] = {
+        // Ten full-width characters in a box ten characters wide: exactly one line.
+        {"rank title", label("とうもろこしマスター", 10, 100, false), 1},
+        {"long sentence",
+         label(
+             "最後まで遊んでいただきありがとうございます。クリア報酬として、左上の主人公をタップすると敵の経験値とお金"
+             "を取得できます。",
+             10, 166, false),
+         0},
+        {"item header", label("エナジークリスタル(8)", 11, 86, true), 1},
+        {"item header", label("ENERGY CRYSTAL(8)", 11, 86, true), 1},
+        {"far too long for one line", label(repeat("ENERGY CRYSTAL ", 6), 11, 86, true), 1},
+    };
+    const int sizes[][2] = {{360, 640}, {450, 800}, {540, 960}, {1080, 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why + (": " + c.label.text));
+        Drawn first;
+        for (auto [w, h] : sizes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            Drawn d = draw(w, h, c.label);
+            ASSERT_FALSE(d.layout.lines.empty());
+            if (c.lines) {
+                EXPECT_EQ(d.layout.lines.size(), c.lines);
+            }
+            for (size_t i = 1; i < d.layout.lines.size(); ++i) {
+                EXPECT_FALSE(badLineStart(d.layout.lines[i]));
+            }
+            if (w == 360) {
+                first = d;
+            } else {
+                EXPECT_EQ(d.layout.lines, first.layout.lines);
+                EXPECT_FLOAT_EQ(d.layout.size, first.layout.size);
+            }
+            // What is drawn keeps to its box (a pixel or two of rounding aside), and a line of
+            // text is drawn as one line, not two.
+            const int px = int(std::lround(c.label.size * d.scale));
+            EXPECT_LE(d.inkW, c.label.width * d.scale * 1.03f + 2);
+            if (c.lines == 1) {
+                EXPECT_LT(d.inkH, 1.5f * px);
+            }
+        }
+        if (c.label.oneLine) {
+            EXPECT_LE(first.layout.size, c.label.size);
+            EXPECT_GE(first.layout.size, c.label.size * eng::Fonts::kMinFitScale - 1e-3f);
+        }
     }
 }
 

@@ -19,6 +19,7 @@ void Description<Label>::describe(Describe<Label>& d) {
         .field("color", &Label::color)
         .field("align", &Label::align)
         .field("width", &Label::width)
+        .field("oneLine", &Label::oneLine)
         .field("enabled", &Label::enabled)
         .field("order", &Label::order);
 }

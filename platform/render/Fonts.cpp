@@ -130,6 +130,9 @@ TTF_Font* Fonts::font(int pixelSize) {
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFontIndex(file_.c_str(), pixelSize, index_);
+    // Light hinting fits glyphs to the pixel grid only vertically: advances then grow in step
+    // with the size, and a line measured at one size is as wide, scaled, at any other.
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     if (!f) std::cerr << "fonts: " << file_ << " does not open at size " << pixelSize << ": " << TTF_GetError() << "\n";
     fonts_[pixelSize] = f;
     return f;
@@ -188,93 +191,36 @@ std::string Fonts::toUtf8(char32_t cp) {
 
 namespace {
 
-bool noLineStart(char32_t c) {
-    static const std::u32string marks =
-        U"、。，．・：；？！ー）」』】〕〉》〙〗｝］’”ゝゞヽヾ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ…‥〜～)"
-        U",.!?:;]}%";
-    return marks.find(c) != std::u32string::npos;
-}
-
-bool noLineEnd(char32_t c) {
-    static const std::u32string marks = U"（「『【〔〈《〘〖｛［‘“([{";
-    return marks.find(c) != std::u32string::npos;
-}
-
-// Text set in words: breaks go at spaces.
-bool wordChar(char32_t c) {
-    return c > 0x20 && c < 0x2E80;
-}
-
-// How many code points of the paragraph from pos fit in widthPx. Only a window of the text is
-// measured, grown while the line does not end inside it, so a line costs about its own
-// length however long the text goes on after it. guess carries the last line's length over.
-size_t fitting(TTF_Font* font, const std::string& para, const std::vector<size_t>& at, size_t pos, int widthPx,
-               size_t& guess) {
-    const size_t n = at.size() - 1;
-    for (size_t window = std::max<size_t>(guess, 16);; window *= 2) {
-        const size_t end = std::min(n, pos + window);
-        const std::string piece = para.substr(at[pos], at[end] - at[pos]);
-        int extent = 0, count = 0;
-        TTF_MeasureUTF8(font, piece.c_str(), widthPx, &extent, &count);
-        const size_t fit = size_t(std::max(count, 0));
-        if (fit < end - pos || end == n) {
-            guess = 2 * fit + 16;
-            return fit;
-        }
-    }
-}
+// The size text is measured at: large enough that rounding an advance to whole pixels is
+// lost in the sum.
+constexpr int kMeasurePx = 256;
 
 }  // namespace
 
-std::string Fonts::wrap(TTF_Font* font, const std::string& utf8, int widthPx) {
-    if (!font || widthPx <= 0) return utf8;
-    std::string out;
-    size_t start = 0;
-    while (start <= utf8.size()) {
-        size_t nl = utf8.find('\n', start);
-        std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        // Code points of the paragraph and where each starts.
-        std::u32string cps;
-        std::vector<size_t> at;
-        for (size_t i = 0; i < para.size();) {
-            at.push_back(i);
-            char32_t cp;
-            nextCodePoint(para, i, cp);
-            cps += cp;
-        }
-        at.push_back(para.size());
-        size_t n = cps.size(), pos = 0, guess = 0;
-        bool firstLine = true;
-        while (pos < n || firstLine) {
-            if (!firstLine) out += '\n';
-            firstLine = false;
-            size_t brk = pos + std::max<size_t>(1, fitting(font, para, at, pos, widthPx, guess));
-            if (brk >= n) {
-                out.append(para, at[pos], std::string::npos);
-                break;
-            }
-            size_t next = brk;
-            if (wordChar(cps[brk - 1]) && wordChar(cps[brk])) {
-                // Inside a word: go back to the last space, if the line has one.
-                size_t s = brk;
-                while (s > pos && cps[s - 1] != U' ') --s;
-                if (s > pos + 1) brk = next = s - 1;
-            }
-            // A closing mark may not start the next line nor an opening one end this line:
-            // carry a character or two over instead.
-            for (int tries = 0; tries < 3 && brk > pos + 1 && (noLineStart(cps[brk]) || noLineEnd(cps[brk - 1]));
-                 ++tries)
-                next = --brk;
-            while (brk > pos + 1 && cps[brk - 1] == U' ') --brk;
-            out += para.substr(at[pos], at[brk] - at[pos]);
-            while (next < n && cps[next] == U' ') ++next;
-            pos = next;
-        }
-        if (nl == std::string::npos) break;
-        out += '\n';
-        start = nl + 1;
+float Fonts::advanceEm(char32_t prev, char32_t cp) {
+    TTF_Font* f = font(kMeasurePx);
+    if (!f) return 0.5f;
+    auto it = advances_.find(cp);
+    if (it == advances_.end()) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        // A character with no glyph is drawn as the font's box; it takes the box's room.
+        if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = kMeasurePx / 2;
+        it = advances_.emplace(cp, float(advance) / kMeasurePx).first;
     }
-    return out;
+    float kern = prev ? float(TTF_GetFontKerningSizeGlyphs32(f, prev, cp)) / kMeasurePx : 0.0f;
+    return it->second + kern;
+}
+
+Advance Fonts::advanceAt(float size) {
+    return [this, size](char32_t prev, char32_t cp) { return advanceEm(prev, cp) * size; };
+}
+
+std::vector<std::string> Fonts::layout(const std::string& utf8, float size, float width) {
+    return breakLines(utf8, width, advanceAt(size));
+}
+
+FittedLine Fonts::fitLine(const std::string& utf8, float size, float width) {
+    return eng::fitLine(utf8, width, kMinFitScale, advanceAt(size));
 }
 
 bool Fonts::covers(const std::string& utf8, std::string* missing) {

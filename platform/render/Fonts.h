@@ -3,6 +3,10 @@
 // Japanese glyphs is wanted; without one, text is still drawn in a Latin font.
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/TextLayout.h"
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -30,10 +34,19 @@ public:
     // character once, in order of appearance (invalid UTF-8 shows as U+FFFD).
     bool covers(const std::string& utf8, std::string* missing = nullptr);
 
-    // The text with line breaks put in so that no line is wider than widthPx in `font`.
-    // Latin text breaks between words; Japanese between any two characters, except that
-    // closing marks and small kana never start a line and opening brackets never end one.
-    static std::string wrap(TTF_Font* font, const std::string& utf8, int widthPx);
+    // Text is measured in the units of its size (a label's canvas units), never in a window's
+    // pixels, so that a label breaks into the same lines at every window size. The widths come
+    // from the font at one large size with light hinting, whose advances scale with the size.
+    // The width of cp after prev, at size 1 (kerning included).
+    float advanceEm(char32_t prev, char32_t cp);
+    // Measures text at `size`.
+    Advance advanceAt(float size);
+    // The lines of utf8 at `size` in a box `width` wide (0: breaks at newlines only).
+    std::vector<std::string> layout(const std::string& utf8, float size, float width);
+    // A one-line label at `size` in a box `width` wide: shrunk down to kMinFitScale of its size,
+    // then cut with an ellipsis.
+    static constexpr float kMinFitScale = 0.6f;
+    FittedLine fitLine(const std::string& utf8, float size, float width);
 
     // Next code point of s from byte i (advanced past it); false at the end. Invalid
     // sequences give U+FFFD and skip one byte.
@@ -46,6 +59,7 @@ private:
     std::string file_;
     int index_ = 0;
     std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<char32_t, float> advances_;
 };
 
 }  // namespace eng

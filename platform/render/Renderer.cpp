@@ -79,7 +79,7 @@ struct TextKey {
     std::string text;
     int px;
     uint32_t rgb;
-    int wrap;  // -1: one line; 0: breaks at newlines only; >0: wrap width in pixels
+    int wrap;  // the box's width in 1/1024 of the text's size; 0: breaks at newlines only
     int align;
     bool operator==(const TextKey&) const = default;
 };
@@ -334,10 +334,13 @@ struct Renderer::Impl {
 
     // --- text ----------------------------------------------------------------------------
 
-    Tex* text(const std::string& s, int px, SDL_Color c, int wrap, Align align) {
-        if (s.empty() || px <= 0) return nullptr;
-        if (wrap < 0 && s.find('\n') != std::string::npos) wrap = 0;
-        TextKey key{s, px, uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b, wrap, wrap >= 0 ? int(align) : 0};
+    // The lines of s at `size` canvas units in a box `width` units wide (0: no box), drawn
+    // at px pixels a line. The breaks depend only on the text, its size and its box, never on
+    // the pixels: every window shows the same lines.
+    Tex* text(const std::string& s, int px, SDL_Color c, float size, float width, Align align) {
+        if (s.empty() || px <= 0 || !(size > 0)) return nullptr;
+        const int wrap = width > 0 ? std::max(1, int(std::lround(std::min(width / size, 1e6f) * 1024))) : 0;
+        TextKey key{s, px, uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b, wrap, int(align)};
         if (auto it = texts.find(key); it != texts.end()) {
             it->second.used = frame;
             return &it->second;
@@ -346,28 +349,11 @@ struct Renderer::Impl {
         slot.used = frame;
         TTF_Font* f = fonts.font(px);
         if (!f) return nullptr;
-        SDL_Color opaque{c.r, c.g, c.b, 255};
-        SDL_Surface* surf = nullptr;
-        if (wrap >= 0) {
-            TTF_SetFontWrappedAlign(f, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                       : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                               : TTF_WRAPPED_ALIGN_CENTER);
-            // Our own breaks, so that Japanese follows its line-start rules; SDL_ttf then only
-            // splits at the newlines.
-            std::string lines = wrap > 0 ? Fonts::wrap(f, s, wrap) : s;
-            surf = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), opaque, 0);
-        } else {
-            surf = TTF_RenderUTF8_Blended(f, s.c_str(), opaque);
-        }
+        const std::vector<std::string> lines = fonts.layout(s, size, wrap > 0 ? width : 0);
+        SDL_Surface* surf = renderLines(f, lines, SDL_Color{c.r, c.g, c.b, 255}, align);
         if (!surf) {
-            res.reportOnce("text \"" + s + "\"", std::string("not drawn: ") + TTF_GetError());
+            res.reportOnce("text \"" + s.substr(0, 80) + "\"", std::string("not drawn: ") + TTF_GetError());
             return nullptr;
-        }
-        if (surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surf);
-            surf = conv;
-            if (!surf) return nullptr;
         }
         SDL_LockSurface(surf);
         bool made = makeTexture(static_cast<const uint32_t*>(surf->pixels), surf->w, surf->h, surf->pitch / 4, slot);
@@ -378,12 +364,67 @@ struct Renderer::Impl {
         return &slot;
     }
 
+    // One image of the lines, each aligned in the widest one's width. Each line is rendered on
+    // its own, so the work grows with the text; lines past what a texture can hold are left out.
+    SDL_Surface* renderLines(TTF_Font* f, const std::vector<std::string>& lines, SDL_Color c, Align align) {
+        const int skip = std::max(1, TTF_FontLineSkip(f)), height = std::max(1, TTF_FontHeight(f));
+        const int limitH = maxTexH > 0 ? maxTexH : 16384;
+        const size_t shown = std::min(lines.size(), size_t(std::max(1, (limitH - height) / skip + 1)));
+        std::vector<SDL_Surface*> parts(shown, nullptr);
+        int w = 1;
+        bool failed = false;
+        for (size_t i = 0; i < shown && !failed; ++i) {
+            if (lines[i].empty()) continue;
+            SDL_Surface* line = TTF_RenderUTF8_Blended(f, lines[i].c_str(), c);
+            if (line && line->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* conv = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(line);
+                line = conv;
+            }
+            failed = !line;
+            parts[i] = line;
+            if (line) w = std::max(w, line->w);
+        }
+        const int h = int(shown - 1) * skip + height;
+        SDL_Surface* out = failed ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out) {
+            // Lines overlap where a font's glyphs reach past its line spacing (descenders into
+            // the next line's ascent): each pixel keeps the larger coverage. Every line has the
+            // label's one colour, so only the coverage differs.
+            SDL_FillRect(out, nullptr, 0);
+            const uint32_t rgb = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+            auto* dst = static_cast<uint32_t*>(out->pixels);
+            const int dstPitch = out->pitch / 4;
+            for (size_t i = 0; i < shown; ++i) {
+                SDL_Surface* p = parts[i];
+                if (!p) continue;
+                const int x0 = align == Align::Left ? 0 : align == Align::Right ? w - p->w : (w - p->w) / 2;
+                const int y0 = int(i) * skip;
+                SDL_LockSurface(p);
+                const auto* src = static_cast<const uint32_t*>(p->pixels);
+                for (int y = 0; y < p->h && y0 + y < h; ++y) {
+                    const uint32_t* row = src + size_t(y) * (p->pitch / 4);
+                    uint32_t* to = dst + size_t(y0 + y) * dstPitch + x0;
+                    for (int x = 0; x < p->w; ++x) {
+                        const uint32_t a = std::max(row[x] >> 24, to[x] >> 24);
+                        to[x] = a ? (a << 24 | rgb) : 0;
+                    }
+                }
+                SDL_UnlockSurface(p);
+            }
+        }
+        for (SDL_Surface* p : parts)
+            if (p) SDL_FreeSurface(p);
+        return out;
+    }
+
     // Draws text with its anchor at (x, y) on screen: the start, middle or end of the line
     // by alignment, y the vertical middle. Returns the drawn box height.
-    int drawText(const std::string& s, int px, Color col, int wrap, Align align, float x, float y, double angle = 0) {
+    int drawText(const std::string& s, int px, Color col, float size, float width, Align align, float x, float y,
+                 double angle = 0) {
         SDL_Color c = sdlColor(col);
         if (c.a == 0) return 0;
-        Tex* t = text(s, px, c, wrap, align);
+        Tex* t = text(s, px, c, size, width, align);
         if (!t) return 0;
         if (!t->tex) return t->h;
         float left = align == Align::Left ? x : align == Align::Right ? x - t->w : x - t->w * 0.5f;
@@ -403,14 +444,37 @@ struct Renderer::Impl {
         return t->h;
     }
 
-    void drawLabel(Object& o) {
+    // A label's text, size and box in canvas units, after a one-line label is fitted.
+    struct Laid {
+        std::string text;
+        float size = 0, width = 0;
+        bool shrunk = false;
+    };
+    Laid laid(const Object& o, const View& v) {
         const Label& l = *o.label;
         Vec2 sc = o.worldScale();
-        int px = int(std::lround(l.size * view->canvasScale() * std::fabs(sc.y)));
+        Laid out{l.text, l.size * std::fabs(sc.y), 0, false};
+        // A box in the object's space, in canvas units: for a world object that is its share of
+        // the canvas, the same at any window of the same shape.
+        if (l.width > 0) out.width = l.width * std::fabs(sc.x) * v.unitPixels(o) / v.canvasScale();
+        if (l.oneLine && out.width > 0 && out.size > 0) {
+            FittedLine f = fonts.fitLine(l.text, out.size, out.width);
+            out.text = std::move(f.text);
+            out.shrunk = f.scale < 1;
+            out.size *= f.scale;
+            out.width = 0;
+        }
+        return out;
+    }
+
+    void drawLabel(Object& o) {
+        Laid d = laid(o, *view);
+        const float k = view->canvasScale();
+        // A shrunk line is drawn no larger than it was fitted at.
+        int px = d.shrunk ? int(std::floor(d.size * k)) : int(std::lround(d.size * k));
         if (px <= 0) return;
-        int wrap = l.width > 0 ? std::max(1, int(std::lround(l.width * view->unitPixels(o) * std::fabs(sc.x)))) : -1;
         Vec2 at = view->toScreen(o);
-        drawText(l.text, px, l.color, wrap, l.align, at.x, at.y, sdlAngle(o.worldRotation()));
+        drawText(d.text, px, o.label->color, d.size, d.width, o.label->align, at.x, at.y, sdlAngle(o.worldRotation()));
     }
 
     // --- overlays ------------------------------------------------------------------------
@@ -450,35 +514,35 @@ struct Renderer::Impl {
         SDL_Rect tag{int(std::lround(8 * k)), int(std::lround(midY - 9 * k)), int(std::lround(26 * k)),
                      int(std::lround(18 * k))};
         fill(&tag, rgb(0xffd166));
-        drawText("AD", cpx(11), rgb(0x2b2d42), -1, Align::Center, tag.x + tag.w * 0.5f, midY);
-        drawText("ADVERTISEMENT", cpx(15), rgb(0xedf2f4), -1, Align::Center, view->screenW * 0.5f, midY);
+        drawText("AD", cpx(11), rgb(0x2b2d42), 11, 0, Align::Center, tag.x + tag.w * 0.5f, midY);
+        drawText("ADVERTISEMENT", cpx(15), rgb(0xedf2f4), 15, 0, Align::Center, view->screenW * 0.5f, midY);
     }
 
     void drawCard(const AdCard& card) {
         float W = view->canvasW, H = view->canvasH;
         fill(nullptr, rgb(0x14213d));
         Vec2 p = view->canvasToScreen({-W / 2 + 14, H / 2 - 30, 0});
-        drawText("ADVERTISEMENT", cpx(12), rgb(0x9aa5b8), -1, Align::Left, p.x, p.y);
+        drawText("ADVERTISEMENT", cpx(12), rgb(0x9aa5b8), 12, 0, Align::Left, p.x, p.y);
         if (card.closable) {
             AdCloseBox b = adCloseBox(W, H);
             SDL_Rect br = screenRect(b.x, b.y, b.w, b.h);
             fill(&br, rgb(0x2e3f66));
             outline(br, rgb(0x9aa5b8));
             Vec2 bc = view->canvasToScreen({b.x, b.y, 0});
-            drawText("\u00d7", cpx(30), rgb(0xffffff), -1, Align::Center, bc.x, bc.y);
+            drawText("\u00d7", cpx(30), rgb(0xffffff), 30, 0, Align::Center, bc.x, bc.y);
         } else {
             Vec2 q = view->canvasToScreen({W / 2 - 14, H / 2 - 30, 0});
-            drawText("Close in " + std::to_string(std::max(0, card.secondsLeft)), cpx(13), rgb(0xdfe5ee), -1,
+            drawText("Close in " + std::to_string(std::max(0, card.secondsLeft)), cpx(13), rgb(0xdfe5ee), 13, 0,
                      Align::Right, q.x, q.y);
         }
         SDL_Rect panel = screenRect(0, 10, W - 40, H * 0.5f);
         fill(&panel, rgb(0x1f3b73));
         outline(panel, rgb(0xfca311));
-        int wrap = cpx(W - 80);
+        const float wrap = W - 80;
         Vec2 t = view->canvasToScreen({0, 70, 0});
-        drawText(card.title, cpx(26), rgb(0xffffff), wrap, Align::Center, t.x, t.y);
+        drawText(card.title, cpx(26), rgb(0xffffff), 26, wrap, Align::Center, t.x, t.y);
         Vec2 m = view->canvasToScreen({0, -20, 0});
-        drawText(card.text, cpx(16), rgb(0xe5e5e5), wrap, Align::Center, m.x, m.y);
+        drawText(card.text, cpx(16), rgb(0xe5e5e5), 16, wrap, Align::Center, m.x, m.y);
     }
 
     void drawDialog(const Dialogs& d) {
@@ -493,7 +557,7 @@ struct Renderer::Impl {
             fill(&br, rgb(0xe4e8f0));
             outline(br, rgb(0xb8bcc6));
             Vec2 c = view->canvasToScreen({b.x, b.y, 0});
-            drawText(label, cpx(16), rgb(0x1a5fd0), -1, Align::Center, c.x, c.y);
+            drawText(label, cpx(16), rgb(0x1a5fd0), 16, 0, Align::Center, c.x, c.y);
         };
         const Dialogs::Rect& firstButton = d.twoButtons() ? l.yes : l.close;
         if (d.twoButtons()) {
@@ -507,16 +571,21 @@ struct Renderer::Impl {
         // smaller size rather than running out of the box.
         float top = l.box.y + l.box.h / 2 - 14, bottom = firstButton.y + firstButton.h / 2 + 10;
         float avail = (top - bottom) * view->canvasScale();
-        int wrap = cpx(l.box.w - 32);
+        const float wrap = l.box.w - 32;
         Color ink = rgb(0x1b1b2f);
         Tex* title = nullptr;
         Tex* message = nullptr;
-        int titlePx = cpx(17), messagePx = cpx(15);
+        int titlePx = cpx(17), messagePx = cpx(15), titleSize = 17, messageSize = 15;
         for (int size = 15; size >= 8; --size) {
-            titlePx = cpx(size + 2);
-            messagePx = cpx(size);
-            title = d.title().empty() ? nullptr : text(d.title(), titlePx, sdlColor(ink), wrap, Align::Center);
-            message = d.message().empty() ? nullptr : text(d.message(), messagePx, sdlColor(ink), wrap, Align::Center);
+            titleSize = size + 2;
+            messageSize = size;
+            titlePx = cpx(titleSize);
+            messagePx = cpx(messageSize);
+            title =
+                d.title().empty() ? nullptr : text(d.title(), titlePx, sdlColor(ink), titleSize, wrap, Align::Center);
+            message = d.message().empty()
+                          ? nullptr
+                          : text(d.message(), messagePx, sdlColor(ink), messageSize, wrap, Align::Center);
             float hgt = (title ? title->h : 0) + (message ? message->h : 0) + (title && message ? cpx(6) : 0);
             if (hgt <= avail) break;
         }
@@ -524,10 +593,11 @@ struct Renderer::Impl {
         Vec2 mid = view->canvasToScreen({0, (top + bottom) / 2, 0});
         float y = mid.y - blockH / 2;
         if (title) {
-            drawText(d.title(), titlePx, ink, wrap, Align::Center, mid.x, y + title->h / 2.0f);
+            drawText(d.title(), titlePx, ink, titleSize, wrap, Align::Center, mid.x, y + title->h / 2.0f);
             y += title->h + cpx(6);
         }
-        if (message) drawText(d.message(), messagePx, ink, wrap, Align::Center, mid.x, y + message->h / 2.0f);
+        if (message)
+            drawText(d.message(), messagePx, ink, messageSize, wrap, Align::Center, mid.x, y + message->h / 2.0f);
     }
 
     // --- frame ---------------------------------------------------------------------------
@@ -622,6 +692,12 @@ bool Renderer::hasJapaneseFont() const {
 
 Fonts& Renderer::fonts() {
     return impl_->fonts;
+}
+
+LabelLayout Renderer::layoutLabel(const Object& label, const View& view) {
+    if (!label.label) return {};
+    Impl::Laid d = impl_->laid(label, view);
+    return {impl_->fonts.layout(d.text, d.size, d.width), d.size};
 }
 
 const RenderStats& Renderer::lastFrame() const {

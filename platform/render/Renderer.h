@@ -3,6 +3,7 @@
 // window's renderer, or SDL's software renderer into a surface when headless.
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -14,6 +15,7 @@ struct View;
 class Dialogs;
 class AdService;
 class Fonts;
+class Object;
 
 // What the last draw() did, for tests and benchmarks.
 struct RenderStats {
@@ -24,6 +26,13 @@ struct RenderStats {
     int texturesMade = 0;    // picture textures made this frame
     int textsMade = 0;       // text textures rendered this frame
     int cachedTextures = 0;  // picture and text textures held after the frame
+};
+
+// How a label is set: its lines, and its size in canvas units (smaller than asked when a
+// one-line label was shrunk to fit its box).
+struct LabelLayout {
+    std::vector<std::string> lines;
+    float size = 0;
 };
 
 struct PictureInfo {
@@ -48,6 +57,8 @@ public:
     // The label font: which file, and whether a text's every character has a glyph in it.
     Fonts& fonts();
     const RenderStats& lastFrame() const;
+    // The lines a label is drawn in with this view; the same for every window size.
+    LabelLayout layoutLabel(const Object& label, const View& view);
 
 private:
     struct Impl;

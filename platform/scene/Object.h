@@ -42,6 +42,8 @@ struct Label {
     Color color;
     Align align = Align::Left;
     float width = 0;  // box width for alignment and wrapping; 0: no box
+    // With a box: the text stays on one line, shrunk to fit the box or at last cut short.
+    bool oneLine = false;
     bool enabled = true;
     int order = 0;
 };
