@@ -19,7 +19,19 @@ int MItemItem::held() const {
 
 void MItemItem::start() {
     mainMgr = eng::engine().world().findOfType<MainMgr>();
-    if (eng::Object* o = gameObject(); o->sprite) o->sprite->enabled = held() > 0;
+    eng::Object* o = gameObject();
+    const int n = held();
+    if (o->sprite) o->sprite->enabled = n > 0;
+    // A stack shows how many at the cell's corner; one item, or none, shows no count.
+    if (eng::Object* count = o->child("Count")) {
+        count->setActive(n > 1);
+        if (count->label) count->label->text = CountText(n);
+    }
+}
+
+std::string MItemItem::CountText(int count) {
+    if (count <= 1) return "";
+    return count > 999 ? "999+" : std::to_string(count);
 }
 
 // An empty cell still takes the tap, so it does not fall through to the stage below.

@@ -1,6 +1,9 @@
 #pragma once
-// One cell of the item menu: shown when the player holds its item, and a tap selects it.
-// The cell is decided once, when the menu screen is made.
+// One cell of the item menu: shown when the player holds its item, with the count at its
+// corner (child "Count") when more than one is held; a tap selects it. The cell is decided
+// once, when the menu screen is made.
+#include <string>
+
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 
@@ -16,6 +19,10 @@ public:
 
     void start() override;
     void onTap() override;
+
+    // What the corner of a cell holding `count` says: nothing for one or none; large stacks
+    // are capped so the number stays readable in its small plate.
+    static std::string CountText(int count);
 
 private:
     eng::Ref<MainMgr> mainMgr;
