@@ -70,10 +70,14 @@ TEST(TextLayout, OneLineLabelsShrinkToFitThenEndInAnEllipsis) {
         {"ENERGY CRYSTAL(8)", 12, "ENERGY CRYSTAL(8)", 12.0f / 17, false},
         {"エナジークリスタル(8)", 8, "エナジークリスタル(8)", 8.0f / 12, false},
         // At 0.5 of its size 17 characters would fit in 8.5; the floor is 0.6, where 13 do:
-        // twelve characters and the ellipsis.
-        {"ENERGY CRYSTAL(8)", 8, "ENERGY CRYST\u2026", 0.6f, true},
+        // the count and the ellipsis leave nine for the name.
+        {"ENERGY CRYSTAL(8)", 8, "ENERGY CR\u2026(8)", 0.6f, true},
         // Eight fit in 4.8: seven and the ellipsis, less the space the cut would end on.
-        {"ENERGY CRYSTAL(8)", 4.8f, "ENERGY\u2026", 0.6f, true},
+        {"ENERGY CRYSTAL", 4.8f, "ENERGY\u2026", 0.6f, true},
+        // A count at the end stays whole; the name gives way before it.
+        {"CAT AMULET PREMIERE(99)", 8, "CAT AMUL\u2026(99)", 0.6f, true},
+        {"ねこのおまもり プルミエール（99）", 8, "ねこのおまもり\u2026（99）", 0.6f, true},  // the space goes
+        {"ABCDEFGHIJKLMN(1234567)", 4.8f, "ABCDEFG\u2026", 0.6f, true},                      // no room for the ending
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
@@ -82,6 +86,16 @@ TEST(TextLayout, OneLineLabelsShrinkToFitThenEndInAnEllipsis) {
         EXPECT_NEAR(f.scale, c.scale, 1e-4);
         EXPECT_EQ(f.cut, c.cut);
         EXPECT_LE(eng::lineWidth(f.text, kMono) * f.scale, c.width + 1e-3);
+    }
+}
+
+TEST(TextLayout, DamagedTextLosesNothingAndIsReadNoFurtherThanItsEnd) {
+    // Cut-off and stray bytes, at the end where a reader could run past it.
+    for (const std::string text : {"abc\xE3\x81", "\xff\xfe\xfd\xfc", "あ\xE3い\xF0\x9F", "\xC3"}) {
+        std::string joined;
+        for (const std::string& l : eng::breakLines(text, 1, kMono)) joined += l;
+        EXPECT_EQ(joined, text);
+        EXPECT_LE(eng::lineWidth(eng::fitLine(text, 1, 0.6f, kMono).text, kMono) * 0.6f, 1.0f + 1e-3f);
     }
 }
 

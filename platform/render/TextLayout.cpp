@@ -265,22 +265,40 @@ FittedLine fitLine(const std::string& utf8, float width, float minScale, const A
         return out;
     }
     // At the smallest size it still does not fit: keep what does, and say the rest is left out.
+    // A short bracketed ending (a count: "(8)") says as much as the start, so it stays and the
+    // cut goes before it.
     out.scale = minScale;
     out.cut = true;
-    const std::string ellipsis = "\u2026";
     const float room = width / minScale + slack(width);
-    std::string kept;
-    float used = 0;
-    char32_t prev = 0, cp = 0;
-    for (size_t i = 0; Fonts::nextCodePoint(out.text, i, cp);) {
-        const float a = advance(prev, cp);
-        if (used + a + advance(cp, U'\u2026') > room) break;
-        used += a;
-        kept += Fonts::toUtf8(cp);
-        prev = cp;
+    const Decoded d = decode(out.text);
+    const size_t n = d.cps.size();
+    size_t tail = n;
+    if (n > 0 && (d.cps[n - 1] == U')' || d.cps[n - 1] == U'\uFF09')) {
+        for (size_t k = n - 1; k-- > 0 && n - k <= 8;)
+            if (d.cps[k] == U'(' || d.cps[k] == U'\uFF08') {
+                tail = k;
+                break;
+            }
     }
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    out.text = kept + ellipsis;
+    auto widthOf = [&](size_t a, size_t b) {
+        float w = 0;
+        for (size_t k = a; k < b; ++k) w += advance(k > a ? d.cps[k - 1] : 0, d.cps[k]);
+        return w;
+    };
+    const float ellipsis = advance(0, U'\u2026');
+    float headRoom = room - ellipsis - widthOf(tail, n);
+    if (tail < n && headRoom < ellipsis) {
+        tail = n;  // the ending alone would fill the line: cut at the end as any other text
+        headRoom = room - ellipsis;
+    }
+    size_t kept = 0;
+    for (float used = 0; kept < tail; ++kept) {
+        const float a = advance(kept ? d.cps[kept - 1] : 0, d.cps[kept]);
+        if (used + a > headRoom) break;
+        used += a;
+    }
+    while (kept > 0 && isSpace(d.cps[kept - 1])) --kept;
+    out.text = out.text.substr(0, d.at[kept]) + "\u2026" + out.text.substr(d.at[tail]);
     return out;
 }
 
