@@ -367,6 +367,7 @@ struct Renderer::Impl {
     // One image of the lines, each aligned in the widest one's width. Each line is rendered on
     // its own, so the work grows with the text; lines past what a texture can hold are left out.
     SDL_Surface* renderLines(TTF_Font* f, const std::vector<std::string>& lines, SDL_Color c, Align align) {
+        if (lines.empty()) return nullptr;
         const int skip = std::max(1, TTF_FontLineSkip(f)), height = std::max(1, TTF_FontHeight(f));
         const int limitH = maxTexH > 0 ? maxTexH : 16384;
         const size_t shown = std::min(lines.size(), size_t(std::max(1, (limitH - height) / skip + 1)));
