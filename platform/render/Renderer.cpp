@@ -386,6 +386,8 @@ struct Renderer::Impl {
             parts[i] = line;
             if (line) w = std::max(w, line->w);
         }
+        // One line is its own image.
+        if (shown == 1 && parts[0]) return parts[0];
         const int h = int(shown - 1) * skip + height;
         SDL_Surface* out = failed ? nullptr : SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out) {
