@@ -725,8 +725,9 @@ protected:
 
 TEST_F(WindowSizes, LabelsBreakAndFitTheSameAtEveryWindowSize) {
     if (!eng::Fonts().hasJapanese()) GTEST_SKIP() << "no Japanese font here";
-    auto label = [](std::string text, int size, float width, bool oneLine) {
+    auto label = [](std::string text, int size, float width, bool oneLine, float height = 0) {
         eng::Label l;
+        l.height = height;
         l.text = std::move(text);
         l.size = size;
         l.width = width;
@@ -751,6 +752,11 @@ TEST_F(WindowSizes, LabelsBreakAndFitTheSameAtEveryWindowSize) {
         {"item header", label("エナジークリスタル(8)", 11, 86, true), 1},
         {"item header", label("ENERGY CRYSTAL(8)", 11, 86, true), 1},
         {"far too long for one line", label(repeat("ENERGY CRYSTAL ", 6), 11, 86, true), 1},
+        // The settings help with a long save path: in its box's height, and its width.
+        {"too many lines for its box",
+         label("The save is kept in /home/someone/" + repeat("a_long_folder_name_without_spaces/", 8) + "settings.db",
+               8, 300, false, 30),
+         0},
     };
     const int sizes[][2] = {{360, 640}, {450, 800}, {540, 960}, {1080, 1920}};
     for (const Case& c : cases) {
@@ -779,8 +785,12 @@ TEST_F(WindowSizes, LabelsBreakAndFitTheSameAtEveryWindowSize) {
             if (c.lines == 1) {
                 EXPECT_LT(d.inkH, 1.5f * px);
             }
+            if (c.label.height > 0) {
+                EXPECT_LE(d.inkH, c.label.height * d.scale + 2);
+                EXPECT_LT(d.layout.size, c.label.size) << "set smaller to fit";
+            }
         }
-        if (c.label.oneLine) {
+        if (c.label.oneLine || c.label.height > 0) {
             EXPECT_LE(first.layout.size, c.label.size);
             EXPECT_GE(first.layout.size, c.label.size * eng::Fonts::kMinFitScale - 1e-3f);
         }

@@ -20,6 +20,7 @@ void Description<Label>::describe(Describe<Label>& d) {
         .field("align", &Label::align)
         .field("width", &Label::width)
         .field("oneLine", &Label::oneLine)
+        .field("height", &Label::height)
         .field("enabled", &Label::enabled)
         .field("order", &Label::order);
 }

@@ -9,7 +9,7 @@
 //     "sprite": { "image": "Sprites/Slime", "flipX": false, "flipY": false, "color": [r,g,b,a],
 //                 "order": 0, "enabled": true },
 //     "label":  { "text": "", "size": 16, "color": [r,g,b,a], "align": "left|center|right",
-//                 "width": 0, "oneLine": false, "order": 0 },
+//                 "width": 0, "oneLine": false, "height": 0, "order": 0 },
 //     "hit":    { "x": 0, "y": 0, "w": 1, "h": 1 },
 //     "anim":   { "frames": ["Sprites/A1", "Sprites/A2"], "fps": 8, "loop": true, "end": "event" },
 //     (the four parts are described in Parts.cpp; a pos or scale of two numbers keeps z)

@@ -223,6 +223,23 @@ FittedLine Fonts::fitLine(const std::string& utf8, float size, float width) {
     return eng::fitLine(utf8, width, kMinFitScale, advanceAt(size));
 }
 
+float Fonts::lineSkipEm() {
+    TTF_Font* f = font(kMeasurePx);
+    return f ? float(TTF_FontLineSkip(f)) / kMeasurePx : 1.2f;
+}
+
+float Fonts::fitBox(const std::string& utf8, float size, float width, float height, std::vector<std::string>* lines) {
+    const float skip = lineSkipEm();
+    // A tenth smaller at each try: a handful of layouts at most.
+    float s = size;
+    for (;;) {
+        *lines = layout(utf8, s, width);
+        const float next = s * 0.9f;
+        if (float(lines->size()) * skip * s <= height || next < size * kMinFitScale) return s;
+        s = next;
+    }
+}
+
 bool Fonts::covers(const std::string& utf8, std::string* missing) {
     if (missing) missing->clear();
     TTF_Font* f = font(16);

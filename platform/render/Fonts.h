@@ -47,6 +47,11 @@ public:
     // then cut with an ellipsis.
     static constexpr float kMinFitScale = 0.6f;
     FittedLine fitLine(const std::string& utf8, float size, float width);
+    // The distance from one line to the next, at size 1.
+    float lineSkipEm();
+    // The size, at most `size` and down to kMinFitScale of it, at which utf8's lines in a box
+    // `width` wide take no more than `height`; *lines gets them.
+    float fitBox(const std::string& utf8, float size, float width, float height, std::vector<std::string>* lines);
 
     // Next code point of s from byte i (advanced past it); false at the end. Invalid
     // sequences give U+FFFD and skip one byte.

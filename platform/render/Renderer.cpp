@@ -163,6 +163,13 @@ struct Renderer::Impl {
     std::unordered_map<std::string, PicEntry> pics;
     std::unordered_map<VariantKey, Tex, VariantHash> variants;
     std::unordered_map<TextKey, Tex, TextHash> texts;
+    // Labels fitted to their boxes: the text a one-line label shows, and the scale of its size.
+    struct Fit {
+        std::string text;
+        float scale = 1;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Fit> fits;
     int64_t builtPixels = 0;
     RenderStats stats;
     std::vector<Item> world, canvas;
@@ -460,13 +467,35 @@ struct Renderer::Impl {
         // A box in the object's space, in canvas units: for a world object that is its share of
         // the canvas, the same at any window of the same shape.
         if (l.width > 0) out.width = l.width * std::fabs(sc.x) * v.unitPixels(o) / v.canvasScale();
-        if (l.oneLine && out.width > 0 && out.size > 0) {
-            FittedLine f = fonts.fitLine(l.text, out.size, out.width);
-            out.text = std::move(f.text);
-            out.shrunk = f.scale < 1;
-            out.size *= f.scale;
+        const bool box = l.height > 0 && !l.oneLine;
+        if (!(out.width > 0 && out.size > 0) || !(l.oneLine || box)) return out;
+        // Fitting measures the whole text: it is done once while the label stays the same.
+        const float boxH = box ? l.height * std::fabs(sc.y) * v.unitPixels(o) / v.canvasScale() : 0;
+        std::string key = l.text;
+        for (float n : {out.size, out.width, boxH}) {
+            key += '\0';
+            key += std::to_string(n);
+        }
+        auto it = fits.find(key);
+        if (it == fits.end()) {
+            Fit fit;
+            if (box) {
+                std::vector<std::string> lines;
+                fit.scale = fonts.fitBox(l.text, out.size, out.width, boxH, &lines) / out.size;
+            } else {
+                FittedLine f = fonts.fitLine(l.text, out.size, out.width);
+                fit.text = std::move(f.text);
+                fit.scale = f.scale;
+            }
+            it = fits.emplace(std::move(key), std::move(fit)).first;
+        }
+        it->second.used = frame;
+        if (!box) {
+            out.text = it->second.text;
             out.width = 0;
         }
+        out.shrunk = it->second.scale < 1;
+        out.size *= it->second.scale;
         return out;
     }
 
@@ -618,6 +647,8 @@ struct Renderer::Impl {
         };
         drop(variants);
         drop(texts);
+        for (auto it = fits.begin(); it != fits.end();)
+            it = frame - it->second.used > kKeepFrames ? fits.erase(it) : std::next(it);
     }
 
     void draw(const World& w, const View& v, const Dialogs& dialogs, const AdService& ads) {

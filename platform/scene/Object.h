@@ -44,6 +44,8 @@ struct Label {
     float width = 0;  // box width for alignment and wrapping; 0: no box
     // With a box: the text stays on one line, shrunk to fit the box or at last cut short.
     bool oneLine = false;
+    // With a box: the box's height; lines that would not fit in it are set smaller. 0: no limit.
+    float height = 0;
     bool enabled = true;
     int order = 0;
 };
