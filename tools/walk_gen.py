@@ -5,7 +5,7 @@ endings (walk_bad.tt, walk_true.tt, walk_true2.tt) from the stage templates.
 Every stage of the way is played the same plain way: each enemy held until it falls (blocks
 tapped), vases broken and what they hide taken, switches and pedestals tapped, the chest
 emptied, a minute of rest and all gold spent in the shop, then the stair. The island's errands
-(Mimi, the drunk, the hazard places and their lights, the rock) are written out below in the
+(Mimi, the drunk and his barkeeper, the hazard places and their lights, the rock) are written out below in the
 order a player meets them. Nothing is set: the scripts use taps, holds, keys, waiting, the
 clock and the shop only, so they fail whenever the content stops being finishable."""
 import math, os, sys
