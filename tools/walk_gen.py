@@ -5,7 +5,7 @@ endings (walk_bad.tt, walk_true.tt, walk_true2.tt) from the stage templates.
 Every stage of the way is played the same plain way: each enemy held until it falls (blocks
 tapped), vases broken and what they hide taken, switches and pedestals tapped, the chest
 emptied, a minute of rest and all gold spent in the shop, then the stair. The island's errands
-(Mimi, the drunk, the hazard places and their lights, the rock) are written out below in the
+(Mimi, the drunk and his barkeeper, the hazard places and their lights, the rock) are written out below in the
 order a player meets them. Nothing is set: the scripts use taps, holds, keys, waiting, the
 clock and the shop only, so they fail whenever the content stops being finishable."""
 import math, os, sys
@@ -40,6 +40,7 @@ class Walk:
         self.rested = 0.0   # seconds held past the expected fall of a foe
         self.rares = {}     # rare foe -> (its stage, the player met there), left alone by the walk
         self.crystals_at_first_boss = None
+        self.flags = set()  # story flags the walk's own taps have set
 
     def out(self, *ls):
         """Script lines; the player's game time moves as the game's will."""
@@ -156,27 +157,90 @@ class Walk:
                 if r in ('boss', 'fire', 'bomb'): self.out(f'expect missing {S}{name}')
             self.out('print stats', 'print Player.hp', 'print Player.hp_max')
 
+    def behaviour(self, node, cls):
+        return next((b for b in node['behaviours'] if b['class'] == cls), None)
+
+    def shown(self, b):
+        """Whether an object's "flag_show" conditions let it be there on this visit."""
+        return all(c.get('flag', 0) in self.flags for c in b.get('conditions', []) if c.get('kind') == 'flag_show')
+
+    def stoppers(self, kids):
+        """Talking objects that put out a fire of the stage: tapped first, before the fire hurts."""
+        fires = {b.get('flag', 0) for n in kids for b in n['behaviours'] if b['class'] == 'StageFire'}
+        return [n for n in kids if (b := self.behaviour(n, 'Parts')) and b.get('num_flag') in fires - {0}]
+
+    def talks(self, code, kids, pieces):
+        """Taps each talking object as often as its errand asks, in an order whose flags let each act:
+        the ones that count towards the stair, the ones that set a flag, and the ones whose code piece
+        the chest waits for (the piece of a later talk only, when the first answers with words)."""
+        todo = [n for n in kids if n['name'].startswith('Chara') and (b := self.behaviour(n, 'Parts')) and self.shown(b)]
+        for _ in range(len(todo) + 1):
+            for n in list(todo):
+                b = self.behaviour(n, 'Parts')
+                first = b.get('num_talk_change', 9999999)
+                later = b.get('num_flag2', 9999999) < 9999999 or b.get('treasure_str2', '') in pieces and b.get('treasure_str2')
+                taps = first + 1 if later and first < 9999999 else 1
+                useful = b.get('clear_cnt', 0) > 0 or later or b.get('treasure_str', '') in pieces and b.get('treasure_str') or \
+                    b.get('num_flag', 9999999) < 9999999 and b['num_flag'] not in self.flags
+                waiting = False
+                for c in b.get('conditions', []):
+                    if c.get('kind') not in ('flag_on', 'flag_message'): continue
+                    if c.get('flag', 0) and c['flag'] not in self.flags:
+                        waiting = waiting or c.get('flag_on', 0) > 0
+                        continue
+                    if c.get('flag_on', 0) > 0 and c['flag_on'] not in self.flags: useful, waiting = True, False
+                    break
+                if waiting and not useful: continue
+                todo.remove(n)
+                if not useful: continue
+                self.tap(n['name'], taps)
+                for c in b.get('conditions', []):
+                    if c.get('kind') in ('flag_on', 'flag_message') and (not c.get('flag') or c['flag'] in self.flags):
+                        if c.get('flag_on', 0) > 0: self.flags.add(c['flag_on'])
+                        break
+                for f in (b.get('num_flag', 9999999), b.get('num_flag2', 9999999) if taps > first else 9999999):
+                    if f < 9999999: self.flags.add(f)
+
     def clear(self, code, skip_vase=False):
         """Fights what the stage holds, solves its objects and takes its chest."""
         self.comment('---- ' + code)
-        self.fight(code)
         kids = self.children(code)
         beh = {n['name']: n['behaviours'] for n in kids}
+        root = self.c.node('Prefabs/Stage/' + code)
+        code_str = next((b.get('treasure_str', 'AAAAA') for b in root['behaviours'] if b['class'] == 'StageA'), 'AAAAA')
+        pieces = code_str.lstrip('A')  # what the talks and switches add after the foes' pieces, in order
+        for n in self.stoppers(kids):
+            self.comment(f'{n["name"]} puts out the fire before it hurts')
+            self.tap(n['name'])
+            self.flags.add(self.behaviour(n, 'Parts')['num_flag'])
+        self.fight(code)
         for n in kids:
-            if n['name'].startswith('Vase') and not skip_vase:
-                vflag = next(b.get('flag', 0) for b in n['behaviours'] if b['class'] == 'Vase')
-                self.out(f'tap {S}{n["name"]}', 'frames 2')
-                for m in kids:
-                    it = next((b for b in m['behaviours'] if b['class'] == 'Item' and b.get('flag') == vflag), None)
-                    if not it: continue
-                    if it['item_id'] in self.held:
-                        self.comment(f'item {it["item_id"]}, held already, is not there to take')
-                    else:
-                        self.take(m['name'], it['item_id'])
-            elif n['name'].startswith('Vase'):
+            v = self.behaviour(n, 'Vase')
+            if not v: continue
+            if not self.shown(v):
+                self.comment(f'{n["name"]} is not there yet')
+            elif skip_vase:
                 self.comment('the vase is left whole: its amulet stays hidden')
+            else:
+                self.out(f'tap {S}{n["name"]}', 'frames 2')
+                if v.get('flag', 0) > 0: self.flags.add(v['flag'])
+        self.talks(code, kids, pieces)
+        switches = [n for n in kids if n['name'].startswith(('Switch', 'Daiza', 'Lever'))]
+        # Switches that add a piece go in the order the chest's code asks for.
+        switches.sort(key=lambda n: pieces.find(next((b.get('treasure_str', '') for b in n['behaviours']), '')) if
+                      next((b.get('treasure_str', '') for b in n['behaviours']), '') else -1)
+        for n in switches:
+            self.tap(n['name'])
+            d = self.behaviour(n, 'PartsDaiza')
+            if d and d.get('flag', 0) > 0 and self.p.items[17 + d.get('kind', 1)] >= 1: self.flags.add(d['flag'])
         for n in kids:
-            if n['name'].startswith(('Switch', 'Daiza')): self.tap(n['name'])
+            it = self.behaviour(n, 'Item')
+            if not it or it.get('flag', 0) not in self.flags: continue
+            if it['item_id'] in self.held:
+                self.comment(f'item {it["item_id"]}, held already, is not there to take')
+            else:
+                self.out('frames 2')
+                self.take(n['name'], it['item_id'])
         self.out('expect MainMgr.clear_cnt <= 0')
         treasure = next((b for b in beh.get('Treasure', []) if b['class'] == 'Treasure'), None)
         if treasure:
@@ -279,11 +343,12 @@ def mimi_gives(w, flag, path, item):
 def island_errands(w):
     w.comment('---- Mimi tells of the tower and leaves her pickaxe out')
     mimi_gives(w, 6, 'ItemPickaxe', 8)
-    w.comment('---- the drunk drinks the beer that Mimi\'s visit brought to the tavern and tells of the ticket')
+    w.comment('---- the drunk drinks the beer that Mimi\'s visit brought to the tavern; the barkeeper tells what he said and gives his ticket')
     w.enter('BuildTavern', 'Map/Tavern')
     w.take('ItemBeer', 49)
-    w.tap('CharaDrunk', 14)
-    w.out('expect MainMgr.flag[14] == 1', 'expect MainMgr.flag[13] == 14', 'frames 2')
+    w.tap('CharaDrunk')
+    w.out('expect MainMgr.flag[13] == 1')
+    w.talk('CharaBarkeeper', 14)
     w.take('ItemTicket', 9)
     w.move('Door', 'Map/Map01')
     w.comment('---- the hazard places: in and out before the burning hurts, a light from each')
@@ -300,11 +365,12 @@ def island_errands(w):
     w.move('Door', 'Map/Map01')
     w.comment('---- the rubber boots lie in the lake, as she said; the water suit keeps it from hurting now')
     fetch(w, 'BuildLake', 'Map/Lake', 'ItemBoots', 47)
-    w.comment('---- the ticket opens the airport; the wine found there makes the drunk remember the girl with the space suit')
+    w.comment('---- the ticket opens the airport; the wine found there makes the drunk talk of the girl with the space suit, and the barkeeper passes it on')
     fetch(w, 'BuildAirplain', 'Map/Airport', 'ItemWine', 50)
     w.enter('BuildTavern', 'Map/Tavern')
-    w.tap('CharaDrunk', 29)
-    w.out('expect MainMgr.flag[40] == 1', 'expect MainMgr.flag[23] == 29')
+    w.tap('CharaDrunk')
+    w.out('expect MainMgr.flag[23] == 1')
+    w.talk('CharaBarkeeper', 40)
     w.move('Door', 'Map/Map01')
     mimi_gives(w, 39, 'ItemGear46', 46)
     w.comment('---- the rocket, in the space suit, to the sixth light')
