@@ -15,6 +15,7 @@ from world_sim import Player, fight, foe_numbers, flame_with_pendant, hold_for
 
 S = 'Stage/StageA/'
 BLOCK_TAPS = 12    # taps that break a block at most; a block is tuned to fall well before
+BOSS_SLICE = 0.25  # seconds between two looks at the player's health in a boss fight
 
 
 def role(name, classes):
@@ -150,10 +151,19 @@ class Walk:
                 taps = min(BLOCK_TAPS, math.ceil(hold * 30))
                 self.tap(name, taps)
                 self.out('ticks 30')
+            elif r == 'boss':
+                # A boss fight is measured by the lowest health it leaves, not by the health
+                # after the last blow's level-ups: the hold is cut into slices that each end
+                # with the player's health.
+                slices = math.ceil(hold / BOSS_SLICE)
+                self.out(f'hold {S}{name}')
+                for _ in range(slices): self.out(f'seconds {BOSS_SLICE}', 'print Player.hp')
+                self.out('release', f'expect missing {S}{name}')
+                self.rested += slices * BOSS_SLICE - f['seconds']
             else:
                 self.out(f'hold {S}{name}', f'seconds {hold:.1f}', 'release')
                 self.rested += float(f'{hold:.1f}') - f['seconds']
-                if r in ('boss', 'fire', 'bomb'): self.out(f'expect missing {S}{name}')
+                if r in ('fire', 'bomb'): self.out(f'expect missing {S}{name}')
             self.out('print stats', 'print Player.hp', 'print Player.hp_max')
 
     def clear(self, code, skip_vase=False):
