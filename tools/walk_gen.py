@@ -41,6 +41,7 @@ class Walk:
         self.rested = 0.0   # seconds held past the expected fall of a foe
         self.rares = {}     # rare foe -> (its stage, the player met there), left alone by the walk
         self.crystals_at_first_boss = None
+        self.trail = []     # (stage, level, strength, defence, maximum health) after each stage cleared
 
     def out(self, *ls):
         """Script lines; the player's game time moves as the game's will."""
@@ -193,6 +194,7 @@ class Walk:
             self.out('frames 1', f'tap {S}Treasure', f'expect MainMgr.num_item[{treasure["item_id"]}] >= 1')
             self.p.take(treasure['item_id'])
         self.shop()
+        self.trail.append((code, self.p.level, self.p.str, self.p.df, self.p.hp_max))
 
     def stair_of(self, code):
         for n in self.children(code):
