@@ -15,6 +15,7 @@ from world_sim import Player, fight, foe_numbers, flame_with_pendant, hold_for
 
 S = 'Stage/StageA/'
 BLOCK_TAPS = 12    # taps that break a block at most; a block is tuned to fall well before
+BOSS_SLICE = 0.25  # seconds between two looks at the player's health in a boss fight
 
 
 def role(name, classes):
@@ -41,6 +42,7 @@ class Walk:
         self.rares = {}     # rare foe -> (its stage, the player met there), left alone by the walk
         self.crystals_at_first_boss = None
         self.flags = set()  # story flags the walk's own taps have set
+        self.trail = []     # (stage, level, strength, defence, maximum health) after each stage cleared
 
     def out(self, *ls):
         """Script lines; the player's game time moves as the game's will."""
@@ -151,10 +153,19 @@ class Walk:
                 taps = min(BLOCK_TAPS, math.ceil(hold * 30))
                 self.tap(name, taps)
                 self.out('ticks 30')
+            elif r == 'boss':
+                # A boss fight is measured by the lowest health it leaves, not by the health
+                # after the last blow's level-ups: the hold is cut into slices that each end
+                # with the player's health.
+                slices = math.ceil(hold / BOSS_SLICE)
+                self.out(f'hold {S}{name}')
+                for _ in range(slices): self.out(f'seconds {BOSS_SLICE}', 'print Player.hp')
+                self.out('release', f'expect missing {S}{name}')
+                self.rested += slices * BOSS_SLICE - f['seconds']
             else:
                 self.out(f'hold {S}{name}', f'seconds {hold:.1f}', 'release')
                 self.rested += float(f'{hold:.1f}') - f['seconds']
-                if r in ('boss', 'fire', 'bomb'): self.out(f'expect missing {S}{name}')
+                if r in ('fire', 'bomb'): self.out(f'expect missing {S}{name}')
             self.out('print stats', 'print Player.hp', 'print Player.hp_max')
 
     def behaviour(self, node, cls):
@@ -247,6 +258,7 @@ class Walk:
             self.out('frames 1', f'tap {S}Treasure', f'expect MainMgr.num_item[{treasure["item_id"]}] >= 1')
             self.p.take(treasure['item_id'])
         self.shop()
+        self.trail.append((code, self.p.level, self.p.str, self.p.df, self.p.hp_max))
 
     def stair_of(self, code):
         for n in self.children(code):

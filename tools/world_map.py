@@ -3,10 +3,10 @@
 
 world.svg: every stage a box coloured by its area (the folder of its stage code), stairs as
 solid arrows, doors, ladders and magic circles as dashed arrows; areas in rows in the order
-the house reaches them. strength.svg: along that order, the strongest enemy of each stage
-(strength, health) against the player's expected strength and health. The expectation walks
-the world once with the game's own rules (levels, the shop bought cheapest first, the chests
-and items of each stage taken), so it moves whenever the content does."""
+the house reaches them. strength.svg: stage by stage along the walk to the second true ending
+(tools/walk_gen.py, the game's own rules), the strongest foe of each stage against the
+player's strength and defence. curve.svg: the curve measured by tests/balance_check.py (which
+writes OUT_DIR/curve.tsv when given it) against its targets."""
 import json, os, sys
 from collections import OrderedDict
 
@@ -132,35 +132,20 @@ def world_svg(stages, order, out):
 
 def num(v): return int(str(v).replace('A', ''))
 
-def expected_player(stages, order, penemy):
-    """The player walking the order once: fights every enemy that counts, takes every item."""
-    L, exp = 1, 10
-    st = dict(hp=10, str=5, df=5, speed=5, luck=5)
-    up = dict(hp=10, str=1, df=1, speed=1, luck=1); price = dict(hp=100, str=100, df=100, speed=100, luck=100)
-    gold, items, rows = 0, [0] * 81, []
-    mag = lambda n: 2 ** n if n > 0 else 1
-    for s in order:
+def expected_player(content, stages, penemy):
+    """The walk to the second true ending (walk_gen.py), stage by stage: the player after each
+    stage cleared, and the strongest foe that stage holds."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import walk_gen
+    w = walk_gen.true_ending(content, set(), 'Endingtrue2')
+    rows = []
+    for code, level, st, df, hp in w.trail:
         strongest = None
-        for code, counts in stages[s]['enemies']:
-            if code >= len(penemy): continue
-            e = {k: num(penemy[code][k]) for k in ('hp', 'str', 'def', 'speed', 'luck', 'gold', 'exp')}
+        for ec, _ in stages.get(code, {'enemies': []})['enemies']:
+            if ec >= len(penemy): continue
+            e = {k: num(penemy[ec][k]) for k in ('hp', 'str', 'def')}
             if strongest is None or e['str'] > strongest['str']: strongest = e
-            exp -= e['exp'] * mag(items[4])
-            cap = 0 if items[7] <= 0 else min(10 ** items[7], 10 ** 18 - 1)
-            gold = min(gold + e['gold'] * mag(items[3]), cap)
-            while exp <= 0:
-                need = L * 10
-                if e['def'] >= 1: need = max(L, need - e['def'])
-                n = 1 if exp == 0 else 1 - int(exp / need)
-                L += n; exp += n * need
-                for k in st: st[k] += up[k] * n
-        for i in stages[s]['items']:
-            if 0 <= i < 81: items[i] += 1
-        while True:
-            k = min(price, key=price.get)
-            if gold < price[k]: break
-            gold -= price[k]; up[k] += 10 if k == 'hp' else 1; price[k] *= 2
-        rows.append((s, L, dict(st), strongest))
+        rows.append((code, level, {'str': st, 'df': df, 'hp': hp}, strongest))
     return rows
 
 def strength_svg(rows, out):
@@ -172,17 +157,52 @@ def strength_svg(rows, out):
     o = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" font-family="sans-serif" font-size="11">',
          f'<rect width="{W}" height="{H}" fill="#fbfaf6"/>',
          f'<line x1="{M}" y1="{H - M}" x2="{W - M}" y2="{H - M}" stroke="#333"/><line x1="{M}" y1="{M}" x2="{M}" y2="{H - M}" stroke="#333"/>',
-         f'<text x="{M}" y="{M - 10}">strength along the order of play (x: stages from the house)</text>']
+         f'<text x="{M}" y="{M - 10}">strength along the walk (x: stages cleared, in the order the walk clears them)</text>']
     def line(vals, colour, label, k):
-        d = ' '.join(f'{X(i)},{Y(v)}' for i, v in vals)
+        d = ' '.join(f'{X(i):.1f},{Y(v):.1f}' for i, v in vals)
         o.append(f'<polyline points="{d}" fill="none" stroke="{colour}" stroke-width="2"/>')
-        o.append(f'<text x="{W - M - 200}" y="{M + 14 * k}" fill="{colour}">{label}</text>')
-    line([(i, r[2]['str']) for i, r in pts], '#2a6ab0', 'player strength (expected)', 0)
-    line([(i, r[2]['df']) for i, r in pts], '#4aa04a', 'player defence (expected)', 1)
-    line([(i, r[3]['str']) for i, r in pts], '#c03a3a', 'strongest enemy: strength', 2)
-    line([(i, r[3]['def']) for i, r in pts], '#d08a2a', 'strongest enemy: defence', 3)
+        o.append(f'<text x="{M + 10}" y="{M + 14 * k + 4}" fill="{colour}">{label}</text>')
+    line([(i, r[2]['str']) for i, r in pts], '#2a6ab0', 'player strength (the walk)', 0)
+    line([(i, r[2]['df']) for i, r in pts], '#4aa04a', 'player defence (the walk)', 1)
+    line([(i, r[3]['str']) for i, r in pts], '#c03a3a', 'strongest foe of the stage: strength', 2)
+    line([(i, r[3]['def']) for i, r in pts], '#d08a2a', 'strongest foe of the stage: defence', 3)
     for f in (0.25, 0.5, 0.75, 1.0):
-        o.append(f'<text x="4" y="{Y(top * f / 1.1) + 4}">{int(top * f / 1.1)}</text>')
+        o.append(f'<text x="4" y="{Y(top * f / 1.1) + 4:.1f}">{int(top * f / 1.1)}</text>')
+    o.append('</svg>')
+    open(out, 'w').write('\n'.join(o) + '\n')
+
+# The bands the curve is held to (tests/balance_check.py holds the same).
+FOE_BAND, BOSS_SECONDS, BOSS_COST = (1.5, 5.0), (6.0, 20.0), (0.2, 0.7)
+
+def curve_svg(curve_tsv, out):
+    """The measured curve (written by tests/balance_check.py) against its bands: the median
+    ordinary foe of each area in seconds, each boss's seconds and the share of health it took."""
+    rows = [l.rstrip('\n').split('\t') for l in open(curve_tsv)][1:]
+    foes = [(r[1], float(r[2])) for r in rows if r[0] == 'foes']
+    bosses = [(r[1].split('/')[1], float(r[2]), float(r[3])) for r in rows if r[0] == 'boss']
+    W, PH, M = 900, 200, 50
+    o = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{3 * PH + 40}" font-family="sans-serif" font-size="11">',
+         f'<rect width="{W}" height="{3 * PH + 40}" fill="#fbfaf6"/>']
+    def panel(k, title, labels, values, band, top, fmt):
+        y0 = 20 + k * PH
+        Y = lambda v: y0 + PH - 40 - v * (PH - 70) / top
+        X = lambda i: M + 30 + i * (W - 2 * M - 60) / max(1, len(labels) - 1)
+        o.append(f'<text x="{M}" y="{y0 + 12}" font-weight="bold">{title}</text>')
+        o.append(f'<rect x="{M}" y="{Y(band[1]):.1f}" width="{W - 2 * M}" height="{Y(band[0]) - Y(band[1]):.1f}" fill="#d8ecd0"/>')
+        o.append(f'<text x="{W - M - 4}" y="{Y(band[1]) + 12:.1f}" text-anchor="end" fill="#4a7a3a">target {fmt(band[0])} to {fmt(band[1])}</text>')
+        o.append(f'<line x1="{M}" y1="{Y(0):.1f}" x2="{W - M}" y2="{Y(0):.1f}" stroke="#333"/>')
+        pts = ' '.join(f'{X(i):.1f},{Y(v):.1f}' for i, v in enumerate(values))
+        o.append(f'<polyline points="{pts}" fill="none" stroke="#2a6ab0" stroke-width="2"/>')
+        for i, (lab, v) in enumerate(zip(labels, values)):
+            o.append(f'<circle cx="{X(i):.1f}" cy="{Y(v):.1f}" r="3" fill="#2a6ab0"/>')
+            o.append(f'<text x="{X(i):.1f}" y="{Y(v) - 6:.1f}" text-anchor="middle" font-size="9">{fmt(v)}</text>')
+            o.append(f'<text x="{X(i):.1f}" y="{y0 + PH - 24}" text-anchor="middle" font-size="9">{lab}</text>')
+    panel(0, 'median ordinary foe of each area at its entry, seconds (measured, seed 1)', [a for a, _ in foes],
+          [v for _, v in foes], FOE_BAND, 6.0, lambda v: f'{v:.1f}')
+    panel(1, 'boss fights, seconds', [b for b, _, _ in bosses], [t for _, t, _ in bosses], BOSS_SECONDS, 22.0,
+          lambda v: f'{v:.1f}')
+    panel(2, 'boss fights, share of health gone at the lowest point', [b for b, _, _ in bosses],
+          [c for _, _, c in bosses], BOSS_COST, 0.8, lambda v: f'{v:.0%}')
     o.append('</svg>')
     open(out, 'w').write('\n'.join(o) + '\n')
 
@@ -201,8 +221,10 @@ def main():
     os.makedirs(outdir, exist_ok=True)
     world_svg(stages, order, os.path.join(outdir, 'world.svg'))
     penemy = load(os.path.join(sys.argv[1], 'PEnemy.json'))
-    rows = expected_player(stages, order, penemy)
+    rows = expected_player(content, stages, penemy)
     strength_svg(rows, os.path.join(outdir, 'strength.svg'))
+    curve = os.path.join(outdir, 'curve.tsv')
+    if os.path.exists(curve): curve_svg(curve, os.path.join(outdir, 'curve.svg'))
     with open(os.path.join(outdir, 'strength.tsv'), 'w') as f:
         f.write('stage\tlevel\tstr\tdef\thp\tenemy_str\tenemy_def\tenemy_hp\n')
         for s, L, p, e in rows:

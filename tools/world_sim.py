@@ -103,12 +103,15 @@ class Player:
         self.idle += s
         while self.idle >= 1.0000001:
             self.idle -= 1.0000001
-            n = self.items[0]
-            if n >= 1:
-                base = 1 if n == 1 else 2 ** (n - 1)
-                h = min(base, int(self.hp_max / 100)) if self.hp_max >= 1 else base
-                self.hp = min(self.hp + max(h, 1), self.hp_max)
+            if self.items[0] >= 1: self.hp = min(self.hp + self.regen(), self.hp_max)
             if self.items[6] >= 1: self.add_gold(self.items[6])
+
+    def regen(self):
+        """Health the energy crystals give back per idle step (about a second)."""
+        n = self.items[0]
+        if n <= 0: return 0
+        base = 1 if n == 1 else 2 ** (n - 1)
+        return max(1, min(base, int(self.hp_max / 100)))
 
     def take(self, item, chest=True):
         if 0 <= item < 81:
@@ -177,8 +180,9 @@ def hold_for(p, e, held=True):
 
 
 def expect_fight(p, e, held=True):
-    """Expected exchanges, seconds (the last blink included, as a held finger sees it) and
-    health lost for a foe fought from full health."""
+    """Expected exchanges, seconds (the last blink included, as a held finger sees it), health
+    lost for a foe fought from full health, and how far below full it is at its lowest (the
+    crystals heal while the fight goes on)."""
     _, dealt, p_enemy, taken = exchange(p, e, p.items[5])
     if dealt <= 0: return None
     n = max(1.0, e['hp'] / dealt)
@@ -186,7 +190,8 @@ def expect_fight(p, e, held=True):
         secs = (n - 1) * hold_interval(p.items[2]) + BLINK
     else:
         secs = n * 2 / FPS + BLINK
-    return {'exchanges': n, 'seconds': secs, 'loss': n * p_enemy * taken}
+    loss = n * p_enemy * taken
+    return {'exchanges': n, 'seconds': secs, 'loss': loss, 'low': max(0.0, loss - p.regen() * (secs - BLINK))}
 
 
 def fight(p, e, code, held=True):

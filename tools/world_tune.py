@@ -14,19 +14,30 @@ import walk_gen
 
 # Seconds a held foe should take when the walk first meets it, by its rank in its area, and
 # the share of maximum health a fight with it should cost.
-SECONDS = {1: 4.0, 2: 4.6, 3: 6.0, 4: 7.2}
+SECONDS = {1: 4.7, 2: 4.9, 3: 5.25, 4: 9.0}
 LOSS = {1: 0.015, 2: 0.022, 3: 0.028, 4: 0.035}
 # Speed and defence against the player's, by rank; each area turns the pattern so that its
 # quick kind and its armoured kind are not the same ranks as the last area's.
 SPEED = [0.45, 1.6, 0.8, 1.2]
 DEFENCE = [0.2, 0.35, 0.55, 0.45]
 GOLD_WEIGHT = {1: 0.8, 2: 1.0, 3: 1.15, 4: 1.3}
-# The bosses: seconds, share of health, speed against the player's.
-BOSS = {'default': (15.0, 0.42, 1.15), 88: (19.0, 0.62, 1.3), 87: (16.0, 0.5, 1.2), 86: (15.0, 0.46, 1.2),
+# How long an area's kinds are set to take, against the seconds by rank below. An early area's
+# player grows fast inside it (a level is a large step at level 25), so its kinds fall ever
+# quicker as he climbs, a late one's hardly; and the areas mix their ranks differently. The
+# factors were measured on the walk so that each area's typical foe takes about four seconds.
+PACE = {'Lighthouse': 1.25, 'Grove': 1.27, 'Castle': 1.05, 'Desert': 1.05, 'Sea': 0.88, 'Spike': 0.86, 'Ice': 0.93,
+        'Abyss': 0.92, 'Space': 0.93, 'Spark': 0.86, 'Volcano': 0.86, 'Sky': 0.95}
+# The bosses: seconds, the share of health gone at the fight's lowest point, speed against the
+# player's. Even speeds give the most exchanges for the time, and so the steadiest fight; still,
+# a fight of thirty exchanges ends ten points of health either way of its mark, so the first
+# area boss, fought before the gloves quicken the blows, is set nearer the middle of its band.
+# The sky's three bosses, fought at thirty exchanges a second, climb to the hardest fight.
+BOSS = {'default': (12.5, 0.37, 1.0), 88: (18.5, 0.62, 1.0), 87: (15.0, 0.44, 1.0), 86: (14.5, 0.42, 1.0),
+        75: (15.0, 0.42, 1.0),
         74: (9.0, 0.35, 1.0), 10: (7.0, 0.35, 1.0)}
 LEVELS_PER_AREA = 11
 STAGE_GOLD = 0.28       # of the wallet's cap, one stage's foes together
-RARE_LEVELS = 6         # what a rare foe's defeat is worth, in levels
+RARE_LEVELS = 5         # what a rare foe's defeat is worth, in levels
 
 AREAS = ['Tower', 'Crypt', 'Keep', 'Lighthouse', 'Grove', 'Castle', 'Desert', 'Sea', 'Spike', 'Ice', 'Abyss',
          'Space', 'Spark', 'Volcano', 'Sky', 'Map']
@@ -34,8 +45,6 @@ AREAS = ['Tower', 'Crypt', 'Keep', 'Lighthouse', 'Grove', 'Castle', 'Desert', 'S
 # lessons, and the scenario tests that read them).
 TOWER_RANKS = {3: 1, 4: 1, 6: 2, 7: 2, 9: 3}
 FIXED = {0, 1, 2, 71, 72, 73, 74}  # the keep's bomb and king are set by hand, its scenes test them
-RARE_DIV = {121: 100, 122: 100, 123: 100, 124: 100, 125: 100, 126: 100, 127: 1000, 128: 1000, 129: 10000,
-            130: 10000, 131: 100000, 132: 500000, 133: 1000000, 134: 5000000, 135: 30000000}
 
 
 class Tuner:
@@ -76,17 +85,27 @@ class Tuner:
         gmag = p.mag(p.items[3])
         emag = p.mag(p.items[4])
         interval = hold_interval(p.items[2])
-        if r == 'boss' or code == 10:
+        boss = r == 'boss' or code == 10
+        if boss:
             secs, loss, sr = BOSS.get(code, BOSS['default'])
             dr = 0.5
         elif r == 'rare':
-            secs, loss, sr, dr = 5.0, 0.04, 1.0, 0.4
+            secs, loss, sr, dr = 5.0, 0.04, 1.0, 0.0
         else:
-            secs, loss = SECONDS[rank], LOSS[rank]
+            # A guardian stays a guardian: no area makes it much longer than its rank's time.
+            pace = PACE.get(area, 1.0)
+            secs, loss = SECONDS[rank] * (min(pace, 1.1) if rank == 4 else pace), LOSS[rank]
             sr = SPEED[(rank - 1 + i) % 4]
             dr = DEFENCE[(rank - 1 + 2 * i) % 4]
         e = {'speed': max(1, round(sr * p.speed)), 'def': max(1, int(dr * p.str)),
              'luck': max(2, round(0.85 * p.luck)), 'hp': 1, 'str': 0, 'gold': 0, 'exp': 0}
+        if boss:
+            # No lucky blows against a boss: how long it stands is its health, not the dice.
+            e['luck'] = p.luck + 2
+        if r == 'rare':
+            # No defence at all, so the level rule's cuts for these kinds do not apply: its
+            # experience is a few levels' worth whatever the player still needs for the next.
+            e['def'] = 0
         if r == 'block':
             e['speed'] = 0; e['luck'] = 1
         _, dealt, pe, _ = exchange(p, dict(e, hp=10 ** 17), p.items[5])
@@ -96,7 +115,9 @@ class Tuner:
             n = max(1.0, (secs - BLINK) / interval + 1)
             e['hp'] = max(1, round(n * dealt))
             if pe > 0:
-                want = loss * p.hp_max / (n * pe)
+                # The crystals heal while the fight lasts: a fight that is to leave the player
+                # that far down must take that much more.
+                want = (loss * p.hp_max + p.regen() * (secs - BLINK)) / (n * pe)
                 s = p.df
                 if want > 1:
                     s = p.df + int(want / 1.1)
@@ -110,13 +131,12 @@ class Tuner:
         elif r == 'bomb': e['gold'] = int(per_stage * 1.2)
         else: e['gold'] = int(per_stage / 5.5 * GOLD_WEIGHT[rank])
         if area == 'Tower' or cap <= 100:
-            e['gold'] = {3: 2, 4: 3, 5: 2, 6: 4, 7: 5, 8: 6, 9: 8, 10: 30, 71: 8, 74: 60}.get(code, max(1, e['gold']))
+            e['gold'] = {3: 3, 4: 4, 5: 2, 6: 6, 7: 7, 8: 7, 9: 10, 10: 30, 71: 8, 74: 60}.get(code, max(1, e['gold']))
         e['gold'] = max(1, e['gold'])
         L = p.level
         need = max(L, L * 10 - e['def'])
         if r == 'rare':
-            need_r = max(1, need // RARE_DIV.get(code, 1))
-            e['exp'] = max(1, int(RARE_LEVELS * need_r / emag))
+            e['exp'] = max(1, int(RARE_LEVELS * L * 10 / emag))
         else:
             share = LEVELS_PER_AREA / self.foes_in(area)
             if r == 'boss' or code == 10: share *= 3
