@@ -136,9 +136,9 @@ TEST_F(SceneTest, StepsRunInTheirOrder) {
     EXPECT_EQ(root->get<Probe>()->hp, 3);
 
     g_log.clear();
-    engine->frame(0.021);  // one fixed tick is due, but nobody has started yet
-    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "update Root", "update Kid",
-                                               "update Grandkid"}));
+    engine->frame(0.021);  // one fixed tick is due: the new objects start first and take it
+    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "fixed Root", "fixed Kid",
+                                               "fixed Grandkid", "update Root", "update Kid", "update Grandkid"}));
     g_log.clear();
     engine->frame(0.02);
     EXPECT_EQ(g_log, (std::vector<std::string>{"fixed Root", "fixed Kid", "fixed Grandkid", "update Root", "update Kid",

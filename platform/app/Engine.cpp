@@ -81,6 +81,9 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 void Engine::frame(double dt) {
     world_->beginFrame();
+    // Objects made before this frame start before its fixed ticks, so a new stage's objects
+    // take the first tick of play.
+    world_->runStarts();
     int due = clock_.beginFrame(dt);
     for (int i = 0; i < due; ++i) {
         clock_.countFixedTick();
@@ -99,6 +102,7 @@ void Engine::frame(double dt) {
             if (!ads_->tapCard(c.x, c.y) && !ads_->card().visible) world_->tap(hitAt(*world_, view_, *press));
         }
     }
+    // Again for objects that a tick or a tap made active this frame.
     world_->runStarts();
     world_->runUpdates();
     sequences_.update(dt);
