@@ -60,4 +60,25 @@ void BM_FirstFrameWindowSavedGame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameWindowSavedGame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Closing the window as a player does, in the main scene: from the close to the end of the
+// program's own steps (the save, the window, the sound device and SDL going).
+void BM_CloseWindowMainScene(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
+    testing_support::TempDir dir;
+    eng::AppOptions o = bench_support::headlessGame(dir);
+    o.engine.headless = false;
+    o.engine.ads = "none";
+    o.windowSettings = (dir.path() / "window.json").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<eng::App>(o);
+        if (!app->engine().loadSceneNow("Main")) return state.SkipWithError("no main scene");
+        for (int i = 0; i < 3; ++i) app->windowFrame();
+        state.ResumeTiming();
+        app.reset();
+    }
+}
+BENCHMARK(BM_CloseWindowMainScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
