@@ -93,6 +93,9 @@ public:
 
     // Runs one frame of dt seconds (steps 1 to 5 above).
     void frame(double dt);
+    // The game leaves the player's sight (closed, minimised, out of focus, a hidden page):
+    // every live behaviour's onPause(), between frames. Closing the game runs it first.
+    void pause() { world_->runPauses(); }
 
     // The game's state of this run; null until the game sets it.
     GameState* gameState() const { return gameState_.get(); }

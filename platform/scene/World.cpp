@@ -172,6 +172,14 @@ void World::runUpdates() {
     }
 }
 
+void World::runPauses() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && isLive(b)) b->onPause();
+    }
+}
+
 void World::runAnimations(double dt) {
     std::vector<Object*> ended;
     forEach([&](Object& o) {
