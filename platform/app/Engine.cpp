@@ -108,6 +108,7 @@ void Engine::frame(double dt) {
     sequences_.update(dt);
     world_->runAnimations(dt);
     ads_->update(dt);
+    audio_->advance(dt);
     // Decided after the services have run, so the frame is drawn and the next taps are read
     // with the banner's strip as it is now.
     view_.reserveBottom = ads_->bannerVisible() ? kBannerHeight : 0;
