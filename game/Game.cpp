@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "game/hub/SaveCodec.h"
+
 namespace game {
 
 eng::GameInfo info() {
@@ -21,6 +23,7 @@ eng::GameInfo info() {
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
     g.developerScene = "Main";
     g.developerLayout = "Prefabs/Developer";
+    g.textStoreKeys = SaveCodec::TextKeys();
     g.keysHelpEnglish =
         "Escape  back (the phone's back key): leaves a menu, answers a dialog\n"
         "Space   reloads the current stage (not after a fall)\n";
