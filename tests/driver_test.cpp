@@ -79,10 +79,20 @@ TT_BEHAVIOUR(DrvButton);
 class DrvAsk : public eng::Behaviour {
 public:
     int answer = 0;
-    static void describe(eng::Describe<DrvAsk>& d) { d.field("answer", &DrvAsk::answer); }
+    bool one = false;    // a one-button dialog
+    int backFrames = 0;  // frames the back key was seen held
+    static void describe(eng::Describe<DrvAsk>& d) {
+        d.field("answer", &DrvAsk::answer).field("one", &DrvAsk::one).field("backFrames", &DrvAsk::backFrames);
+    }
     void onTap() override {
-        eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?",
-                                              [this](bool yes) { answer = yes ? 1 : 2; });
+        if (one)
+            eng::engine().dialogs().showOneButton(this, "Note", "The tower waits.", [this] { answer = 3; });
+        else
+            eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?",
+                                                  [this](bool yes) { answer = yes ? 1 : 2; });
+    }
+    void update() override {
+        if (eng::engine().input().keyHeld(eng::Key::Escape)) ++backFrames;
     }
 };
 TT_BEHAVIOUR(DrvAsk);
@@ -738,6 +748,38 @@ expect exists Root/Hidden
     EXPECT_EQ(j["Canvas/Title"]["label"]["text"], "Hello");
     EXPECT_FALSE(j["Canvas/Title"].contains("sprite"));
     EXPECT_EQ(j["Root/Sub.Dot"]["sprite"]["color"][3], 0.5);
+}
+
+// Escape answers a dialog as its last button (No, or Close), and that press is spent: nothing
+// else sees the key until it is released.
+TEST_F(DriverTest, EscapeAnswersADialogAsItsLastButton) {
+    Result r = run(R"(scene T
+frames 1
+tap Canvas/Ask
+key Escape down
+frames 3
+expect nodialog
+expect DrvAsk.answer == 2
+expect DrvAsk.backFrames == 0
+key Escape up
+frames 1
+key Escape down
+frames 2
+key Escape up
+expect DrvAsk.backFrames == 2
+set DrvAsk.one 1
+tap Canvas/Ask
+expect dialog "The tower waits."
+key Escape down
+frames 2
+key Escape up
+frames 1
+expect nodialog
+expect DrvAsk.answer == 3
+expect DrvAsk.backFrames == 2
+)");
+    EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.errors, 0) << r.err;
 }
 
 TEST_F(DriverTest, ClassWideTablesAreReachedLikeFields) {
