@@ -149,6 +149,22 @@ TEST_F(GameRun, TheDeveloperLayoutComesOnlyWithTheOptionAndOnlyInTheMainScene) {
         "expect exists Developer/BtnParam\nexpect exists Developer/BtnParam2\n");
 }
 
+// Return attacks (a block, which is tapped rather than held) and RightShift pays every enemy's
+// rewards each frame, only for the makers.
+TEST_F(GameRun, TheDeveloperKeysActOnlyWithTheOption) {
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        open(eng::PlatformKind::Other,
+             developer ? std::vector<std::string>{"--developer"} : std::vector<std::string>{});
+        run("set store:stage_code Tower/Tower03\nset store:stage_id 3\nscene Main\nframes 2\n"
+            "set Stage/StageA/EnemyBlock001:Enemy.hp 1000000\nset Stage/StageA/EnemyBlock001:Enemy.hp_max 1000000\n"
+            "key Return down\nkey RightShift down\nframes 60\nkey Return up\nkey RightShift up\n");
+        const std::string op = developer ? " > " : " == ";
+        run("expect Player.level" + op + "1\nexpect Stage/StageA/EnemyBlock001:Enemy.hp" +
+            (developer ? " < " : " == ") + "1000000\n");
+    }
+}
+
 TEST_F(GameRun, TheDeveloperOptionNeedsALayoutFromTheGame) {
     eng::AppOptions o;
     const char* argv[] = {"taptower", "--developer"};

@@ -131,6 +131,7 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
             const GameInfo& g = out.engine.game;
             if (g.developerLayout.empty()) return bad("--developer: this program has no developer layout");
             out.engine.extraLayouts.push_back({g.developerScene, g.developerLayout});
+            out.engine.developer = true;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return bad("--screenshot needs a file");
         } else {

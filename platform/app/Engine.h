@@ -59,6 +59,8 @@ struct EngineOptions {
         std::string layout;
     };
     std::vector<ExtraLayout> extraLayouts;
+    // Started with --developer: the makers' shortcuts (their layout, their keys) work.
+    bool developer = false;
 };
 
 class Engine {
