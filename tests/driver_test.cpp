@@ -1006,12 +1006,18 @@ clock =9223372036854775807
 frames 2
 expect MainMgr.targetTicks == 9223372036854775807
 key Space down
+frames 1
 key Space up
+frames 2
+expect MainMgr.isActive == 1
 key A down
 )"),
               1);
-    EXPECT_EQ(cli.out, "5 passed, 0 failed\n");
-    EXPECT_NE(cli.err.find("s.tt:12: usage: key Space|Escape|Return|RightShift down|up"), std::string::npos) << cli.err;
+    EXPECT_EQ(cli.out, "6 passed, 0 failed\n");
+    // A stage move says nothing on stderr: only the line that could not be run does.
+    const std::string script = cli.dir() + "/s.tt";
+    EXPECT_EQ(cli.err, script + ":15: usage: key Space|Escape|Return|RightShift down|up\n" + script +
+                           ": 1 line could not be run\n");
 }
 
 // SIGTERM and SIGINT end a script run after the frame in progress: the closing line, a note
