@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -59,5 +60,38 @@ void BM_FirstFrameWindowSavedGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrameWindowSavedGame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Closing the window as a player does, in the main scene: the game's closing steps (its save)
+// and the window going, which is what the player waits for. What the program does after that
+// (the sound device and SDL going) is the counter `after_window_ms`.
+void BM_CloseWindowMainScene(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
+    testing_support::TempDir dir;
+    eng::AppOptions o = bench_support::headlessGame(dir);
+    o.engine.headless = false;
+    o.engine.ads = "none";
+    o.windowSettings = (dir.path() / "window.json").string();
+    double after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<eng::App>(o);
+        if (!app->engine().loadSceneNow("Main")) return state.SkipWithError("no main scene");
+        for (int i = 0; i < 3; ++i) app->windowFrame();
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        state.ResumeTiming();
+        app->windowFrame();
+        app->closeWindow();
+        state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        app.reset();
+        after += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.ResumeTiming();
+    }
+    state.counters["after_window_ms"] = after / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CloseWindowMainScene)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

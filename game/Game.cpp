@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "game/hub/SaveCodec.h"
+
 namespace game {
 
 eng::GameInfo info() {
@@ -16,11 +18,12 @@ eng::GameInfo info() {
     g.houseRewardedEnglish = "Watch to the end to keep climbing.";
     g.houseInterstitialJapanese = "塔が待っています。登り続けよう！";
     g.houseRewardedJapanese = "最後まで見て、登り続けよう。";
-    // Space retries the stage and Escape opens the menu; Return and RightShift are shortcuts
-    // that attack or defeat the enemy being held.
+    // Space retries the stage and Escape opens the menu; Return and RightShift are the makers'
+    // shortcuts (attack, take every enemy's reward), read only in runs with --developer.
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
     g.developerScene = "Main";
     g.developerLayout = "Prefabs/Developer";
+    g.textStoreKeys = SaveCodec::TextKeys();
     g.keysHelpEnglish =
         "Escape  back (the phone's back key): leaves a menu, answers a dialog\n"
         "Space   reloads the current stage (not after a fall)\n";

@@ -241,8 +241,9 @@ TEST(AudioLoad, BadOrMissingSoundsAreNullAndReportedOnce) {
     EXPECT_NEAR(clip->seconds(), 0.05, 1e-4);
 }
 
-// Without a device the game still runs: every play is logged, nothing is heard.
-TEST(AudioLoad, WithoutDevicePlaysAreLoggedAndFollowTheClipLength) {
+// Without a device the game still runs: every play is logged, nothing is heard, and a clip
+// plays for its length in game time, however little real time passes.
+TEST(AudioLoad, WithoutDevicePlaysAreLoggedAndFollowTheClipLengthInGameTime) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     testing_support::TempDir dir;
     writeSounds(dir);
@@ -264,8 +265,15 @@ TEST(AudioLoad, WithoutDevicePlaysAreLoggedAndFollowTheClipLength) {
     EXPECT_EQ(audio.playLog()[2].channel, 9);
     EXPECT_TRUE(effect->isPlaying());
     SDL_Delay(150);
+    EXPECT_TRUE(effect->isPlaying()) << "no game time has passed";
+    audio.advance(0.04);
+    EXPECT_TRUE(effect->isPlaying());
+    audio.advance(0.02);
     EXPECT_TRUE(music->isPlaying()) << "a loop goes on";
     EXPECT_FALSE(effect->isPlaying()) << "a 0.05 s clip is over";
+    audio.releaseClip(music->clip());
+    EXPECT_FALSE(audio.holds("Sounds/bgm_x"));
+    EXPECT_TRUE(audio.holds("Sounds/se_a"));
     music->stop();
     EXPECT_FALSE(music->isPlaying());
     audio.setMasterVolume(0.3f);

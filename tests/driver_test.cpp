@@ -79,10 +79,20 @@ TT_BEHAVIOUR(DrvButton);
 class DrvAsk : public eng::Behaviour {
 public:
     int answer = 0;
-    static void describe(eng::Describe<DrvAsk>& d) { d.field("answer", &DrvAsk::answer); }
+    bool one = false;    // a one-button dialog
+    int backFrames = 0;  // frames the back key was seen held
+    static void describe(eng::Describe<DrvAsk>& d) {
+        d.field("answer", &DrvAsk::answer).field("one", &DrvAsk::one).field("backFrames", &DrvAsk::backFrames);
+    }
     void onTap() override {
-        eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?",
-                                              [this](bool yes) { answer = yes ? 1 : 2; });
+        if (one)
+            eng::engine().dialogs().showOneButton(this, "Note", "The tower waits.", [this] { answer = 3; });
+        else
+            eng::engine().dialogs().showTwoButton(this, "Leave", "Leave the tower?",
+                                                  [this](bool yes) { answer = yes ? 1 : 2; });
+    }
+    void update() override {
+        if (eng::engine().input().keyHeld(eng::Key::Escape)) ++backFrames;
     }
 };
 TT_BEHAVIOUR(DrvAsk);
@@ -740,6 +750,38 @@ expect exists Root/Hidden
     EXPECT_EQ(j["Root/Sub.Dot"]["sprite"]["color"][3], 0.5);
 }
 
+// Escape answers a dialog as its last button (No, or Close), and that press is spent: nothing
+// else sees the key until it is released.
+TEST_F(DriverTest, EscapeAnswersADialogAsItsLastButton) {
+    Result r = run(R"(scene T
+frames 1
+tap Canvas/Ask
+key Escape down
+frames 3
+expect nodialog
+expect DrvAsk.answer == 2
+expect DrvAsk.backFrames == 0
+key Escape up
+frames 1
+key Escape down
+frames 2
+key Escape up
+expect DrvAsk.backFrames == 2
+set DrvAsk.one 1
+tap Canvas/Ask
+expect dialog "The tower waits."
+key Escape down
+frames 2
+key Escape up
+frames 1
+expect nodialog
+expect DrvAsk.answer == 3
+expect DrvAsk.backFrames == 2
+)");
+    EXPECT_EQ(r.failed, 0) << r.out;
+    EXPECT_EQ(r.errors, 0) << r.err;
+}
+
 TEST_F(DriverTest, ClassWideTablesAreReachedLikeFields) {
     Result r = run(R"(scene T
 frames 1
@@ -964,12 +1006,18 @@ clock =9223372036854775807
 frames 2
 expect MainMgr.targetTicks == 9223372036854775807
 key Space down
+frames 1
 key Space up
+frames 2
+expect MainMgr.isActive == 1
 key A down
 )"),
               1);
-    EXPECT_EQ(cli.out, "5 passed, 0 failed\n");
-    EXPECT_NE(cli.err.find("s.tt:12: usage: key Space|Escape|Return|RightShift down|up"), std::string::npos) << cli.err;
+    EXPECT_EQ(cli.out, "6 passed, 0 failed\n");
+    // A stage move says nothing on stderr: only the line that could not be run does.
+    const std::string script = cli.dir() + "/s.tt";
+    EXPECT_EQ(cli.err, script + ":15: usage: key Space|Escape|Return|RightShift down|up\n" + script +
+                           ": 1 line could not be run\n");
 }
 
 // SIGTERM and SIGINT end a script run after the frame in progress: the closing line, a note

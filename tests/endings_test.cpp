@@ -70,7 +70,7 @@ TEST_F(GameRun, TheFirstTrueEndingShowsItsPicturesInTurnAndGoesToTheTitle) {
     ASSERT_EQ(app_->engine().sceneName(), "Endingtrue");
     // Played once, not looped, even if the pictures outlast it.
     EXPECT_FALSE(game::Sound::GetInstance().bgmPlayer()->loop());
-    run("expect sound bgm_endingtrue\n"
+    run("expect sound bgm_endingtrue\nexpect music == bgm_endingtrue\n"
         // From the scene's first frame: picture 1 after a second, rising into place.
         "seconds 0.9\nexpect missing EndingtrueImage1\n"
         "seconds 0.2\nexpect exists EndingtrueImage1\nexpect EndingtrueImage1:EndingtrueImage.status == 0\n"
@@ -83,10 +83,15 @@ TEST_F(GameRun, TheFirstTrueEndingShowsItsPicturesInTurnAndGoesToTheTitle) {
         "seconds 0.5\nexpect missing EndingtrueImage1\nexpect missing EndingtrueImage2\n"
         "seconds 0.5\nexpect exists EndingtrueImage2\n"
         // Picture 12 at 67, the final one at 75 (three-second gaps), the end at 83.
-        "seconds 59.8\nexpect missing EndingtrueImage12\nseconds 0.2\nexpect exists EndingtrueImage12\n"
+        // The track lasts 34 seconds of game time and is not played again.
+        "seconds 59.8\nexpect missing EndingtrueImage12\nexpect music == \"\"\n"
+        "seconds 0.2\nexpect exists EndingtrueImage12\n"
         "seconds 7.8\nexpect missing EndingtrueImageFin\nseconds 0.2\nexpect exists EndingtrueImageFin\n"
         "seconds 7.8\nexpect scene == Endingtrue\nseconds 0.2\nexpect scene == Title\nexpect nodialog\n"
         "expect store:flag_52 == \"\"\n");
+    // Its 34 seconds of samples do not stay after it.
+    EXPECT_FALSE(app_->engine().audio().holds("Sounds/bgm_endingtrue"));
+    EXPECT_EQ(game::Sound::GetInstance().poolBgm().at("bgm_endingtrue")->Clip, nullptr);
 }
 
 TEST_F(GameRun, TheSecondTrueEndingGrantsTheClearRewardOnce) {
@@ -142,6 +147,22 @@ TEST_F(GameRun, TheDeveloperLayoutComesOnlyWithTheOptionAndOnlyInTheMainScene) {
     run("scene Title\nframes 1\nexpect missing Developer\nscene Main\nframes 2\n"
         "expect exists Developer/BtnClear\nexpect exists Developer/BtnExp\nexpect exists Developer/BtnMove\n"
         "expect exists Developer/BtnParam\nexpect exists Developer/BtnParam2\n");
+}
+
+// Return attacks (a block, which is tapped rather than held) and RightShift pays every enemy's
+// rewards each frame, only for the makers.
+TEST_F(GameRun, TheDeveloperKeysActOnlyWithTheOption) {
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        open(eng::PlatformKind::Other,
+             developer ? std::vector<std::string>{"--developer"} : std::vector<std::string>{});
+        run("set store:stage_code Tower/Tower03\nset store:stage_id 3\nscene Main\nframes 2\n"
+            "set Stage/StageA/EnemyBlock001:Enemy.hp 1000000\nset Stage/StageA/EnemyBlock001:Enemy.hp_max 1000000\n"
+            "key Return down\nkey RightShift down\nframes 60\nkey Return up\nkey RightShift up\n");
+        const std::string op = developer ? " > " : " == ";
+        run("expect Player.level" + op + "1\nexpect Stage/StageA/EnemyBlock001:Enemy.hp" +
+            (developer ? " < " : " == ") + "1000000\n");
+    }
 }
 
 TEST_F(GameRun, TheDeveloperOptionNeedsALayoutFromTheGame) {

@@ -190,13 +190,21 @@ TEST_F(FightTest, BlockAndFloorEnemiesIgnoreHolding) {
     w.frames(1);
     for (int i = 0; i < 3; ++i) w.tap(floor->gameObject());
     EXPECT_EQ(floor->hp, 997);
+}
 
-    // The developer key: one exchange a frame while held.
+// The developer key (in runs with --developer): one exchange a frame while held.
+TEST(FightDeveloper, ReturnExchangesOnceAFrameWithTappedEnemies) {
+    CombatWorld w(eng::Language::English, true);
+    Enemy* block = w.addEnemy("EnemyBlock01", 0, 1, 0);
+    Enemy* floor = w.addEnemy("EnemyFloor01", 0, 3, 0);
+    w.frames(1);
+    w.player->str = 1;
+    block->def = floor->def = 0;
     w.engine->input().setKey(eng::Key::Return, true);
     w.frames(5);
     w.engine->input().setKey(eng::Key::Return, false);
-    EXPECT_EQ(block->hp, 994);
-    EXPECT_EQ(floor->hp, 992);
+    EXPECT_EQ(block->hp, 995);
+    EXPECT_EQ(floor->hp, 995);
 }
 
 TEST_F(FightTest, NoExchangeWhilePlayIsNotLive) {

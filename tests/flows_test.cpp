@@ -165,6 +165,16 @@ TEST_F(FlowsTest, AResetQuestionGoesWithTheMenuThatAskedIt) {
     run("frames 1\nexpect missing MSetting\nexpect nodialog\nframes 2\nexpect Player.gold == 500\n");
 }
 
+// Escape on the question answers No, and only that: the settings stay, and the back key
+// leaves them only when pressed again.
+TEST_F(FlowsTest, EscapeOnTheResetQuestionAnswersNoAndStaysInTheSettings) {
+    open(eng::Language::English, eng::PlatformKind::Android);
+    run("set Player.gold 500\ntap MenuBar/MenuBtnSetting\ntap MSetting/Reset\n"
+        "key Escape down\nframes 3\nkey Escape up\nframes 2\n"
+        "expect nodialog\nexpect exists MSetting\nexpect MainMgr.selectedMenu == setting\nexpect Player.gold == 500\n"
+        "key Escape down\nframes 1\nkey Escape up\nframes 1\nexpect missing MSetting\n");
+}
+
 TEST_F(FlowsTest, AResetDuringTheOfferStartsTheNewGameAlive) {
     open();
     run(std::string(kDie) +

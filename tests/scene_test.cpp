@@ -136,9 +136,9 @@ TEST_F(SceneTest, StepsRunInTheirOrder) {
     EXPECT_EQ(root->get<Probe>()->hp, 3);
 
     g_log.clear();
-    engine->frame(0.021);  // one fixed tick is due, but nobody has started yet
-    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "update Root", "update Kid",
-                                               "update Grandkid"}));
+    engine->frame(0.021);  // one fixed tick is due: the new objects start first and take it
+    EXPECT_EQ(g_log, (std::vector<std::string>{"start Root", "start Kid", "start Grandkid", "fixed Root", "fixed Kid",
+                                               "fixed Grandkid", "update Root", "update Kid", "update Grandkid"}));
     g_log.clear();
     engine->frame(0.02);
     EXPECT_EQ(g_log, (std::vector<std::string>{"fixed Root", "fixed Kid", "fixed Grandkid", "update Root", "update Kid",
@@ -174,6 +174,45 @@ TEST_F(SceneTest, FixedTicksCatchUpBoundedAfterAStall) {
     engine->frame(0.02);
     EXPECT_EQ(engine->clock().fixedTicks() - before, 1u);  // the stall was not carried over
     (void)root;
+}
+
+// The frame shown after dt seconds, at any rate a template may give, even one far past what a
+// frame counter holds.
+TEST_F(SceneTest, AnimationsShowTheirFrameAtAnyRate) {
+    struct Case {
+        float fps;
+        bool loop;
+        double dt;
+        const char* image;  // null: any of the frames
+        bool finished;
+    };
+    const Case cases[] = {
+        {8, true, 0.1, "A", false},              // 0.8 frames in: still the first
+        {8, true, 0.3, "C", false},              // 2.4: the third
+        {8, true, 0.5, "B", false},              // 4: round again, on the second
+        {8, false, 0.5, "C", true},              // past the end: the last, and over
+        {1e38f, false, 0.1, "C", true},          // a rate too large to count frames in
+        {1e38f, true, 0.1, nullptr, false},      // round and round
+        {3.4e38f, true, 1e300, nullptr, false},  // frames since the start overflow to infinity
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fps) + (c.loop ? " loop " : " once ") + std::to_string(c.dt));
+        eng::Object* o = world().create("Anim");
+        o->sprite = std::make_unique<eng::Sprite>();
+        o->anim = std::make_unique<eng::Animation>();
+        o->anim->frames = {"A", "B", "C"};
+        o->anim->fps = c.fps;
+        o->anim->loop = c.loop;
+        world().runAnimations(c.dt);
+        if (c.image)
+            EXPECT_EQ(o->sprite->image, c.image);
+        else
+            EXPECT_TRUE(o->sprite->image == "A" || o->sprite->image == "B" || o->sprite->image == "C")
+                << o->sprite->image;
+        EXPECT_EQ(o->anim->finished, c.finished);
+        world().destroy(o);
+        world().collect();
+    }
 }
 
 TEST_F(SceneTest, TemplateInstancesTakeOverrides) {

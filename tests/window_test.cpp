@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/app/App.h"
+#include "support/RunScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,24 +35,19 @@ protected:
     void SetUp() override {
         const std::string xvfb = findProgram("Xvfb");
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        server_ = fork();
-        ASSERT_GE(server_, 0);
-        if (server_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb writes its display number once it takes connections.
-        char buf[16] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        setenv("DISPLAY", (":" + std::to_string(std::atoi(buf))).c_str(), 1);
+        // Each test has a display of its own, the first free one Xvfb finds. Servers started
+        // at the same moment by other tests can race for the same number and one of them
+        // gives up ("server already running"): start again.
+        int display = -1;
+        for (int attempt = 0; attempt < 5 && display < 0; ++attempt) display = startServer(xvfb);
+        ASSERT_GE(display, 0) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+        // The session's runtime folder is the test's own, so that what the libraries look for
+        // there is the same on every machine.
+        const std::filesystem::path runtime = dir_.path() / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         // Headless runs earlier in this process chose SDL's dummy display.
         unsetenv("SDL_VIDEODRIVER");
 #ifdef __SANITIZE_ADDRESS__
@@ -61,10 +59,37 @@ protected:
 #endif
     }
     void TearDown() override {
+        stopServer();
+    }
+
+    // A display number, or -1 when this server did not start.
+    int startServer(const std::string& xvfb) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        server_ = fork();
+        if (server_ < 0) return -1;
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it takes connections; nothing when it gives up.
+        char buf[16] = {};
+        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        if (n > 0) return std::atoi(buf);
+        stopServer();
+        return -1;
+    }
+    void stopServer() {
         if (server_ > 0) {
             kill(server_, SIGTERM);
             waitpid(server_, nullptr, 0);
         }
+        server_ = -1;
     }
 
     eng::AppOptions options() const {
@@ -210,14 +235,76 @@ TEST_F(WindowTest, StartsQuietlyWithoutASoundCard) {
     const std::string err = testing::internal::GetCapturedStderr();
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("ALSA_CARD");
+    // Only the game's own lines and the sound library's are judged: other libraries of the
+    // desktop may have their say about the machine they find.
     std::istringstream lines(err);
     std::string line;
     int soundOff = 0;
     while (std::getline(lines, line)) {
-        EXPECT_NE(line.find("sound is off"), std::string::npos) << "a line not ours: " << line;
-        ++soundOff;
+        if (line.find("sound is off") != std::string::npos) {
+            ++soundOff;
+            continue;
+        }
+        for (const char* library : {"ALSA", "alsa", "snd_", "audio", "sound"})
+            EXPECT_EQ(line.find(library), std::string::npos) << "the sound library spoke: " << line;
     }
-    EXPECT_LE(soundOff, 1) << err;
+    EXPECT_EQ(soundOff, 1) << err;
+}
+
+// However the window goes short of a crash, and whenever it leaves the player's sight, what
+// was won since the last save is kept. The App's own end saves nothing (a crash), so whatever
+// the next start finds was saved by the event.
+TEST_F(WindowTest, ClosingOrLeavingTheWindowSaves) {
+    struct Case {
+        const char* what;
+        bool closes;
+        std::function<void(eng::App&)> send;
+    };
+    const auto windowEvent = [](Uint8 event) {
+        return [event](eng::App& app) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(app.window());
+            e.window.event = event;
+            SDL_PushEvent(&e);
+        };
+    };
+    const Case cases[] = {
+        {"quit", true,
+         [](eng::App&) {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"close button", true, windowEvent(SDL_WINDOWEVENT_CLOSE)},
+        {"SIGTERM", true,
+         [](eng::App&) {
+             // SDL's handler turns it into a quit; without it the signal would end the test.
+             struct sigaction sa {};
+             ASSERT_EQ(sigaction(SIGTERM, nullptr, &sa), 0);
+             ASSERT_NE(sa.sa_handler, SIG_DFL) << "no handler takes SIGTERM in a window run";
+             raise(SIGTERM);
+         }},
+        {"focus lost", false, windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+        {"minimised", false, windowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+    };
+    int gold = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++gold;
+        {
+            eng::App app(options());
+            ASSERT_TRUE(app.engine().loadSceneNow("Main"));
+            settle(app, 0, 0);
+            testing_support::runScript(app, "set Player.gold " + std::to_string(gold) + "\n");
+            c.send(app);
+            bool open = true;
+            for (int i = 0; i < 5 && open; ++i) open = app.windowFrame();
+            EXPECT_EQ(open, !c.closes);
+        }
+        eng::App next(options());
+        testing_support::runScript(next, "scene Main\nframes 2\nexpect Player.gold == " + std::to_string(gold) + "\n");
+    }
 }
 
 }  // namespace

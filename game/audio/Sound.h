@@ -17,11 +17,14 @@ public:
     static constexpr int SE_CHANNEL = 4;
     enum class eType { Bgm = 0, Se = 1 };
 
+    // An effect's clip is loaded with its record. A track's is loaded when it is first played
+    // (tracks are long: a scene's start should not wait for one that may never play) and
+    // dropped once it is done with.
     struct _Data {
         std::string Key;
         std::string ResName;
         std::shared_ptr<eng::Clip> Clip;
-        _Data(const std::string& key, const std::string& res);
+        _Data(const std::string& key, const std::string& res, bool loadNow);
     };
 
     static Sound& GetInstance();
@@ -42,6 +45,8 @@ private:
     bool _StopBgm();
     bool _PlaySe(const std::string& key, int channel);
     eng::AudioPlayer* _GetAudioSource(eType type, int channel);
+    // The music player's track goes from memory: the pool's records let go of it too.
+    void _ReleaseBgm();
 
     eng::ObjRef _object;
     eng::AudioPlayer* _sourceBgm = nullptr;

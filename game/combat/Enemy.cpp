@@ -134,9 +134,12 @@ void Enemy::update() {
 
     auto& eng = eng::engine();
     auto& input = eng.input();
-    if (input.keyHeld(eng::Key::Return) && isClick && !isOshippa) Attack();
-    if (input.keyHeld(eng::Key::RightShift))
-        if (Player* p = thePlayer()) p->EnemyBuster(exp, gold, def, enemy_code);
+    // The makers' keys, as their shortcuts: a player's game never has them.
+    if (eng.options().developer) {
+        if (input.keyHeld(eng::Key::Return) && isClick && !isOshippa) Attack();
+        if (input.keyHeld(eng::Key::RightShift))
+            if (Player* p = thePlayer()) p->EnemyBuster(exp, gold, def, enemy_code);
+    }
 
     if (!(isClick && isOshippa)) return;
     const float dt = static_cast<float>(eng.clock().deltaTime());

@@ -1,7 +1,5 @@
 #include "game/hub/MainMgr.h"
 
-#include <iostream>
-
 #include "game/Session.h"
 #include "game/ads/AdInterstitial.h"
 #include "game/audio/Sound.h"
@@ -263,6 +261,10 @@ void MainMgr::update() {
     saveNotice.Check();
 }
 
+void MainMgr::onPause() {
+    SavePlayerPrefs();
+}
+
 void MainMgr::fixedUpdate() {
     if (headRight_.Tick()) ShowHeadRightBase("", "");
 }
@@ -297,7 +299,6 @@ void MainMgr::EndBlackFadeIn() {
         if (AdInterstitial* ad = carried<AdInterstitial>(adInterstitial)) ad->ShowInterstitial();
         isAdInterstitial = false;
     }
-    std::clog << "code = " << stage_code << "\n";
     keepStagePlayable(false);
     if (stage) stage->SetStage(stage_code);
     treasure_str = "";

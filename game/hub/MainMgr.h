@@ -78,6 +78,8 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
+    // Closing the game or leaving it in the background keeps what was won since the last save.
+    void onPause() override;
 
     // ---- main loop and stage moves ----------------------------------------------------------
     void StageMove(const std::string& code);

@@ -37,6 +37,12 @@ SaveCodec::SaveCodec()
     for (const Player::Stat& s : Player::Stats()) playerKeys_.push_back(std::string("player_") + s.name);
 }
 
+std::vector<std::string> SaveCodec::TextKeys() {
+    std::vector<std::string> keys{"stage_code", "target_ticks"};
+    for (const Player::Stat& s : Player::Stats()) keys.push_back(std::string("player_") + s.name);
+    return keys;
+}
+
 // The key of index i: from the table when it covers i, else formatted. Records only grow past
 // the table when the driver or a progress text resizes them.
 std::string SaveCodec::keyOf(const IndexedKeys& table, int i) {

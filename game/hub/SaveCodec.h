@@ -23,6 +23,9 @@ public:
 
     SaveCodec();
 
+    // The keys saved as text (numbers too long for the store's integers, and the stage code).
+    static std::vector<std::string> TextKeys();
+
     // Every saved field of the hub and, when there is one, of the player. A value the store
     // lacks takes its default (the clock's target: `now`).
     void Read(const eng::Store& store, MainMgr& hub, Player* player, int64_t now, const Report& report) const;

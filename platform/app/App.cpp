@@ -131,6 +131,7 @@ bool parseOptions(int argc, char** argv, AppOptions& out, int& exitCode) {
             const GameInfo& g = out.engine.game;
             if (g.developerLayout.empty()) return bad("--developer: this program has no developer layout");
             out.engine.extraLayouts.push_back({g.developerScene, g.developerLayout});
+            out.engine.developer = true;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return bad("--screenshot needs a file");
         } else {
@@ -150,6 +151,9 @@ App::App(const AppOptions& options) : options_(options) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // SIGINT and SIGTERM belong to the driver, which ends a script run on them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    } else {
+        // In a window SIGINT and SIGTERM close the game as its close button does, save first.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) std::cerr << "SDL could not start: " << SDL_GetError() << "\n";
@@ -281,12 +285,22 @@ void App::createEngine() {
     resizeView();
 }
 
-App::~App() {
+void App::closeWindow() {
     renderer_.reset();
-    engine_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    sdlRenderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // Let the window system see it go now, not when SDL next reads its events.
+    SDL_PumpEvents();
+}
+
+App::~App() {
+    // The window goes first: closing the sound device waits on SDL's audio thread, and the
+    // player should not watch a window that no longer answers while it does.
+    closeWindow();
+    engine_.reset();
+    if (surface_) SDL_FreeSurface(surface_);
     Mix_CloseAudio();
     IMG_Quit();
     TTF_Quit();
@@ -348,7 +362,7 @@ bool App::saveScreenshot(const std::string& path) {
 }
 
 void App::restart() {
-    // Closing the game: nothing is flushed that the game did not flush itself.
+    // A crash: nothing is flushed that the game did not flush itself.
     renderer_.reset();
     engine_.reset();
     // Audio closes the mixer as it goes; halting a closed mixer would crash.
@@ -363,6 +377,7 @@ int App::runWindow() {
     while (windowFrame()) {
     }
     saveWindowSettings();
+    closeWindow();
     return 0;
 }
 
@@ -375,7 +390,7 @@ bool App::windowFrame() {
         float fx = ww ? x * float(dw) / ww : x, fy = wh ? y * float(dh) / wh : y;
         return Vec2{fx - viewport_[0], fy - viewport_[1]};
     };
-    bool running = true;
+    bool running = true, leaving = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Input& in = engine_->input();
@@ -383,7 +398,17 @@ bool App::windowFrame() {
             case SDL_QUIT:
                 running = false;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+                leaving = true;
+                break;
             case SDL_WINDOWEVENT:
+                // Out of sight may be the last the game sees of its player (a phone's pause, a
+                // window minimised and then logged out of).
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    leaving = true;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     if (!(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
                         SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
@@ -431,6 +456,11 @@ bool App::windowFrame() {
                 break;
         }
     }
+    // Closed (the close button, Alt+F4, SIGINT or SIGTERM), or out of sight: the game's
+    // closing steps, its save among them, run before anything of it goes. A closed game runs
+    // no frame after its save.
+    if (!running || leaving) engine_->pause();
+    if (!running) return false;
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = lastTicks_ ? (now - lastTicks_) / double(SDL_GetPerformanceFrequency()) : 0;
     lastTicks_ = now;

@@ -48,9 +48,15 @@ public:
     void runFrame(double dt);
     void draw();
     bool saveScreenshot(const std::string& path);
-    // Ends the run as if the game were closed and starts a fresh process state on the same
-    // store and content.
+    // Ends the run as a crash would (nothing saved that the game had not saved) and starts a
+    // fresh process state on the same store and content.
     void restart();
+    // Ends the run as a player closes the game (its closing steps, its save among them, run
+    // first), then starts a fresh process state as restart() does.
+    void quit() {
+        engine_->pause();
+        restart();
+    }
     // The window's loop; returns the exit code.
     int runWindow();
     // One turn of the window's loop: events, a frame of the time passed, drawing. False once
@@ -62,6 +68,8 @@ public:
     void toggleFullscreen();
     // Writes the window's size and fullscreen state for the next run.
     void saveWindowSettings() const;
+    // Takes the window off the screen at once; what is left of the program goes after it.
+    void closeWindow();
 
 private:
     void createEngine();

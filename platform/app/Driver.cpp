@@ -116,6 +116,7 @@ const Driver::CommandEntry Driver::kCommands[] = {
     {"dialog", &Driver::cmdDialog},
     {"ad", &Driver::cmdAd},
     {"restart", &Driver::cmdRestart},
+    {"quit", &Driver::cmdQuit},
     {"print", &Driver::cmdPrint},
     {"dump", &Driver::cmdDump},
 };
@@ -390,13 +391,25 @@ void Driver::cmdAd(const Words& w) {
 
 void Driver::cmdRestart(const Words& w) {
     if (w.size() != 1) return usage("restart");
+    freshRun(false);
+}
+
+void Driver::cmdQuit(const Words& w) {
+    if (w.size() != 1) return usage("quit");
+    freshRun(true);
+}
+
+void Driver::freshRun(bool closedByPlayer) {
     // The wall clock, the ad network and the browser are outside the game: they carry on
     // across it. So does the record of sounds played, which counts since the start of the script.
     Engine& e = engine();
     int64_t wall = e.clock().wallTicks();
     std::vector<PlayRecord> played = e.audio().playLog();
     std::vector<std::string> urls = e.device().openedUrls();
-    app_.restart();
+    if (closedByPlayer)
+        app_.quit();
+    else
+        app_.restart();
     Engine& fresh = engine();
     fresh.clock().setWallTicks(wall);
     for (auto& p : played) fresh.audio().logPlay(p.key, p.channel, p.volume);

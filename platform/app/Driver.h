@@ -73,6 +73,9 @@ private:
     void cmdDialog(const Words& w);
     void cmdAd(const Words& w);
     void cmdRestart(const Words& w);
+    void cmdQuit(const Words& w);
+    // Ends the run (a crash, or the player closing the game) and starts a fresh process state.
+    void freshRun(bool closedByPlayer);
     void cmdPrint(const Words& w);
     void cmdDump(const Words& w);
     // The forms of expect.

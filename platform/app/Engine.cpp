@@ -81,6 +81,13 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 void Engine::frame(double dt) {
     world_->beginFrame();
+    // Escape (a phone's back key) answers an open dialog as its last button, and the press
+    // does nothing else: the game does not see the key until it is released.
+    const bool escapeAnswers = input_.takeKeyPress(Key::Escape) && dialogs_.isOpen();
+    if (escapeAnswers) input_.swallowKey(Key::Escape);
+    // Objects made before this frame start before its fixed ticks, so a new stage's objects
+    // take the first tick of play.
+    world_->runStarts();
     int due = clock_.beginFrame(dt);
     for (int i = 0; i < due; ++i) {
         clock_.countFixedTick();
@@ -89,6 +96,8 @@ void Engine::frame(double dt) {
     // An answer given during the last frame (or between frames) reaches the game now: never
     // inside the tap that gave it.
     dialogs_.runPending();
+    if (escapeAnswers && dialogs_.isOpen())
+        dialogs_.answer(dialogs_.twoButtons() ? Dialogs::Answer::No : Dialogs::Answer::Close);
     if (auto press = input_.takePress()) {
         Vec2 c = view_.screenToCanvas(*press);
         if (dialogs_.isOpen()) {
@@ -99,11 +108,13 @@ void Engine::frame(double dt) {
             if (!ads_->tapCard(c.x, c.y) && !ads_->card().visible) world_->tap(hitAt(*world_, view_, *press));
         }
     }
+    // Again for objects that a tick or a tap made active this frame.
     world_->runStarts();
     world_->runUpdates();
     sequences_.update(dt);
     world_->runAnimations(dt);
     ads_->update(dt);
+    audio_->advance(dt);
     // Decided after the services have run, so the frame is drawn and the next taps are read
     // with the banner's strip as it is now.
     view_.reserveBottom = ads_->bannerVisible() ? kBannerHeight : 0;

@@ -2,10 +2,10 @@
 // The engine: one object that owns every platform service and runs the frame.
 //
 // One frame:
-//   1. fixed ticks that are due (0.02 s each), every live behaviour's fixedUpdate()
-//   2. dialog answers given since the last frame; then input: a press on a hit area is a tap,
-//      delivered to the topmost object's behaviours
-//   3. start() of behaviours created before this frame began
+//   1. start() of behaviours created before this frame began
+//   2. fixed ticks that are due (0.02 s each), every live behaviour's fixedUpdate()
+//   3. dialog answers given since the last frame; then input: a press on a hit area is a tap,
+//      delivered to the topmost object's behaviours; start() of behaviours made active since 1
 //   4. update() of every live behaviour, then waiting sequences and animations
 //   5. end of frame: free removed objects; load a requested scene
 //   6. draw (done by the backend)
@@ -59,6 +59,8 @@ struct EngineOptions {
         std::string layout;
     };
     std::vector<ExtraLayout> extraLayouts;
+    // Started with --developer: the makers' shortcuts (their layout, their keys) work.
+    bool developer = false;
 };
 
 class Engine {
@@ -93,6 +95,9 @@ public:
 
     // Runs one frame of dt seconds (steps 1 to 5 above).
     void frame(double dt);
+    // The game leaves the player's sight (closed, minimised, out of focus, a hidden page):
+    // every live behaviour's onPause(), between frames. Closing the game runs it first.
+    void pause() { world_->runPauses(); }
 
     // The game's state of this run; null until the game sets it.
     GameState* gameState() const { return gameState_.get(); }

@@ -31,6 +31,10 @@ struct GameInfo {
     std::string keysHelpEnglish, keysHelpJapanese;
     // The layout `--developer` copies into a scene each time that scene loads; none when empty.
     std::string developerScene, developerLayout;
+    // The store keys whose values the game keeps as text even when they hold numbers (64-bit
+    // values): the driver's `set store:KEY` writes those as text, any other number as an
+    // integer.
+    std::vector<std::string> textStoreKeys;
 };
 
 }  // namespace eng

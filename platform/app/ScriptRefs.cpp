@@ -1,5 +1,6 @@
 #include "platform/app/ScriptRefs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -513,9 +514,12 @@ bool writeRef(Engine& engine, const std::string& ref, const std::string& value, 
         return true;
     }
     if (startsWith(ref, "store:", rest)) {
-        // Like the game's own setters: kept on disk only when the game next saves.
+        // Like the game's own setters: kept on disk only when the game next saves, and in the
+        // form the game keeps that key in.
+        const std::vector<std::string>& textKeys = engine.options().game.textStoreKeys;
+        const bool text = std::find(textKeys.begin(), textKeys.end(), rest) != textKeys.end();
         int i;
-        if (parseWholeNumber(value, i))
+        if (!text && parseWholeNumber(value, i))
             engine.store().setInt(rest, i);
         else
             engine.store().setString(rest, value);

@@ -148,6 +148,17 @@ std::shared_ptr<Clip> Audio::loadClip(const std::string& resourcePath) {
     return clip;
 }
 
+void Audio::releaseClip(const std::shared_ptr<Clip>& clip) {
+    if (!clip) return;
+    auto it = clips_.find(clip->name);
+    if (it == clips_.end() || it->second != clip) return;
+    // Freeing the chunk halts every channel that plays it, so no channel reads the samples
+    // after they go.
+    if (clip->chunk) Mix_FreeChunk(chunkOf(*clip));
+    clip->chunk = nullptr;
+    clips_.erase(it);
+}
+
 AudioPlayer* Audio::createPlayer() {
     auto player = std::make_unique<AudioPlayer>();
     player->audio_ = this;
@@ -181,7 +192,7 @@ void AudioPlayer::play(int logChannel) {
     if (!clip_) return;
     audio_->logPlay(Audio::keyOf(clip_->name), logChannel);
     playing_ = true;
-    started_ = std::chrono::steady_clock::now();
+    started_ = audio_->now_;
     if (audio_->opened_ && clip_->chunk) {
         Mix_Volume(mixChannel_, MIX_MAX_VOLUME);
         Mix_PlayChannel(mixChannel_, chunkOf(*clip_), loop_ ? -1 : 0);
@@ -211,8 +222,7 @@ bool AudioPlayer::isPlaying() const {
     if (!audio_ || !clip_ || !playing_) return false;
     if (audio_->opened_ && clip_->chunk) return Mix_Playing(mixChannel_) != 0;
     if (loop_) return true;
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
-    return elapsed.count() < clip_->seconds();
+    return audio_->now_ - started_ < clip_->seconds();
 }
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 // Audio over SDL2_mixer. Clips are our own sounds kept as text (synthesis parameters and note
 // lists) and rendered to PCM when loaded. Players are long-lived channels: one clip at a time,
 // a loop flag, play/stop, and play-once that overlaps whatever is playing.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -49,9 +48,9 @@ private:
     std::shared_ptr<Clip> clip_;
     bool loop_ = false;
     bool music_ = false;
-    // Without a mixer, isPlaying() follows the clip's length on the wall clock.
+    // Without a mixer, isPlaying() follows the clip's length in game time.
     bool playing_ = false;
-    std::chrono::steady_clock::time_point started_{};
+    double started_ = 0;
 };
 
 class Audio {
@@ -66,6 +65,11 @@ public:
     // (reported once on stderr). A sound is rendered once: loading it again returns the same
     // clip.
     std::shared_ptr<Clip> loadClip(const std::string& resourcePath);
+    // A clip done with: it stops wherever it plays and its samples go once the last holder
+    // lets go of it; loading it again renders it (or reads it from the cache) anew.
+    void releaseClip(const std::shared_ptr<Clip>& clip);
+    // Whether a loaded clip of that resource path is kept.
+    bool holds(const std::string& resourcePath) const { return clips_.count(resourcePath) != 0; }
 
     // Players are made once and live as long as Audio. A music player's clip is the track
     // that musicPlaying() names.
@@ -90,6 +94,9 @@ public:
         if (keepLog_) log_.push_back({key, channel, volume});
     }
     bool opened() const { return opened_; }
+    // Game time moves on by dt (the engine's frame). Without a mixer a clip plays for its
+    // length in game time, as every other sound of a headless run does.
+    void advance(double dt) { now_ += dt; }
 
 private:
     friend class AudioPlayer;
@@ -98,11 +105,12 @@ private:
     bool opened_ = false;
     bool keepLog_ = true;
     float volume_ = 1.0f;
+    double now_ = 0;
     std::vector<std::unique_ptr<AudioPlayer>> players_;
     std::vector<PlayRecord> log_;
     int nextChannel_ = 0;
     // Rendered clips by resource path. Their chunks point into the clips' samples, so the
-    // clips stay here until Audio goes; there are only a few dozen sounds in the game.
+    // clips stay here until Audio goes or they are released (a long track done with).
     std::map<std::string, std::shared_ptr<Clip>> clips_;
     int reservedChannels_ = 0;  // mixer channels 0..n-1 belong to players, the rest to one-shots
     bool rawFormat_ = false;    // the device takes our 44.1 kHz 16-bit stereo as it is

@@ -16,7 +16,8 @@ class Input {
 public:
     bool pointerHeld() const { return held_; }
     Vec2 pointerScreen() const { return pos_; }
-    bool keyHeld(Key k) const { return keys_[static_cast<int>(k)]; }
+    // Held, and not taken by the engine for itself (see swallowKey).
+    bool keyHeld(Key k) const { return keys_[static_cast<int>(k)] && !swallowed_[static_cast<int>(k)]; }
 
     // Fed by the backends and the driver.
     void press(Vec2 at) {
@@ -33,7 +34,20 @@ public:
         held_ = false;
         heldHit_.reset();
     }
-    void setKey(Key k, bool down) { keys_[static_cast<int>(k)] = down; }
+    void setKey(Key k, bool down) {
+        const int i = static_cast<int>(k);
+        if (down && !keys_[i]) pressed_[i] = true;
+        if (!down) swallowed_[i] = false;
+        keys_[i] = down;
+    }
+    // Whether the key went down since the last time this was asked, once.
+    bool takeKeyPress(Key k) {
+        const bool p = pressed_[static_cast<int>(k)];
+        pressed_[static_cast<int>(k)] = false;
+        return p;
+    }
+    // The press is the engine's: the game does not see the key held until it is released.
+    void swallowKey(Key k) { swallowed_[static_cast<int>(k)] = true; }
     // The press since the last frame, once.
     std::optional<Vec2> takePress() {
         auto p = pendingPress_;
@@ -58,6 +72,8 @@ private:
     std::optional<Vec2> pendingPress_;
     std::optional<HeldHit> heldHit_;
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
+    std::array<bool, static_cast<int>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<int>(Key::Count)> swallowed_{};
 };
 
 // The topmost active object whose hit area contains the screen point: canvas objects above the

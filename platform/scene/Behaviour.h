@@ -5,6 +5,9 @@
 //   update()      every frame
 //   fixedUpdate() every fixed tick (before the frame step)
 //   onTap()       when the object's hit area is tapped
+//   onPause()     when the game leaves the player's sight: its window closed, minimised or out of
+//                 focus, a phone's app sent to the background, a browser's page hidden. The
+//                 process may end right after, so this is where progress is kept.
 // A subclass that overrides a step calls the base step first.
 #include <cstdint>
 #include <string>
@@ -23,6 +26,7 @@ public:
     virtual void update() {}
     virtual void fixedUpdate() {}
     virtual void onTap() {}
+    virtual void onPause() {}
     // An animation without loop reached its end and named this event.
     virtual void onAnimationEvent(const std::string& /*event*/) {}
 

@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/Registry.h"
 
@@ -172,19 +173,33 @@ void World::runUpdates() {
     }
 }
 
+void World::runPauses() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && isLive(b)) b->onPause();
+    }
+}
+
 void World::runAnimations(double dt) {
     std::vector<Object*> ended;
     forEach([&](Object& o) {
         Animation* a = o.anim.get();
         if (!a || a->finished || a->frames.empty() || a->fps <= 0) return;
         a->time += dt;
-        size_t frame = size_t(a->time * a->fps);
-        if (!a->loop && frame >= a->frames.size()) {
+        // Frames since the start, in a double: a template's fps may be as large as a float
+        // goes, and the count past what a size_t holds.
+        const double at = a->time * a->fps;
+        const double count = static_cast<double>(a->frames.size());
+        size_t frame = 0;
+        if (!a->loop && !(at < count)) {
             a->finished = true;
             frame = a->frames.size() - 1;
             ended.push_back(&o);
+        } else if (std::isfinite(at)) {
+            frame = std::min(static_cast<size_t>(std::fmod(at, count)), a->frames.size() - 1);
         }
-        if (o.sprite) o.sprite->image = a->frames[frame % a->frames.size()];
+        if (o.sprite) o.sprite->image = a->frames[frame];
     });
     for (Object* o : ended) {
         ObjRef ref(o);

@@ -51,6 +51,7 @@ public:
     void runFixed();
     void runStarts();
     void runUpdates();
+    void runPauses();
     void runAnimations(double dt);
     void tap(Object* o);
     // Runs awake() of every behaviour in the subtree of o that has not yet awoken,

@@ -38,7 +38,8 @@ public:
     eng::Object* panel = nullptr;
     eng::Object* baseMessage = nullptr;
 
-    explicit CombatWorld(eng::Language lang = eng::Language::English) {
+    // developer: as if started with --developer (the makers' keys work).
+    explicit CombatWorld(eng::Language lang = eng::Language::English, bool developer = false) {
         dir.write("content/PEnemy.json", kCombatEnemyTable);
         const char* slash = R"({"name": "%s", "pos": [0, 0, -1], "sprite": {"image": "Sprites/X"},
             "anim": {"frames": ["Sprites/A", "Sprites/B"], "fps": 20, "loop": false, "end": "OnAnimationFinish"},
@@ -58,7 +59,9 @@ public:
         for (auto& f : std::filesystem::directory_iterator(std::filesystem::path(TT_CONTENT_DIR) / "Sounds"))
             std::filesystem::copy_file(f.path(), dir.path() / "content/Sounds" / f.path().filename());
 
-        engine = std::make_unique<eng::Engine>(dir.engineOptions(lang));
+        eng::EngineOptions options = dir.engineOptions(lang);
+        options.developer = developer;
+        engine = std::make_unique<eng::Engine>(options);
         auto& world = engine->world();
 
         eng::Object* hub = world.create("MainMgr");
