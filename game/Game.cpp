@@ -18,6 +18,8 @@ eng::GameInfo info() {
     g.houseRewardedEnglish = "Watch to the end to keep climbing.";
     g.houseInterstitialJapanese = "塔が待っています。登り続けよう！";
     g.houseRewardedJapanese = "最後まで見て、登り続けよう。";
+    g.adLabelJapanese = "広告";
+    g.adCloseInJapanese = "あと{n}秒で閉じられます";
     // Space retries the stage and Escape opens the menu; Return and RightShift are the makers'
     // shortcuts (attack, take every enemy's reward), read only in runs with --developer.
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};

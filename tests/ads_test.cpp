@@ -226,3 +226,16 @@ TEST(NoAds, NothingEverLoadsOrShows) {
 }
 
 }  // namespace
+
+// The banner is drawn from the service's words, whichever service it is, so every kind keeps
+// what the game gave it; a game that gives none still has words to draw.
+TEST(AdWords, EveryServiceKeepsTheGamesWords) {
+    eng::HouseCardText ja{"タップタワー", "塔が待っています。", "最後まで見て。", "広告", "あと{n}秒"};
+    for (const char* kind : {"house", "none", "scripted"}) {
+        SCOPED_TRACE(kind);
+        auto ads = eng::makeAdService(kind, ja);
+        EXPECT_EQ(ads->words().label, "広告");
+        EXPECT_EQ(ads->words().closeIn, "あと{n}秒");
+        EXPECT_EQ(eng::makeAdService(kind)->words().label, "ADVERTISEMENT");
+    }
+}

@@ -212,7 +212,7 @@ public:
     static constexpr double kInterstitialSeconds = 3;
     static constexpr double kRewardedSeconds = 5;
 
-    explicit HouseAds(HouseCardText text) : text_(std::move(text)) {}
+    HouseAds() = default;
 
     const char* kind() const override { return "house"; }
 
@@ -254,8 +254,8 @@ private:
         card_ = AdCard{};
         card_.visible = true;
         card_.rewarded = rewarded;
-        card_.title = text_.title;
-        card_.text = rewarded ? text_.rewarded : text_.interstitial;
+        card_.title = words().title;
+        card_.text = rewarded ? words().rewarded : words().interstitial;
         remaining_ = seconds;
         refreshCountdown();
     }
@@ -282,7 +282,6 @@ private:
         }
     }
 
-    HouseCardText text_;
     AdCard card_;
     double remaining_ = 0;
     float canvasW_ = 360;
@@ -292,9 +291,15 @@ private:
 }  // namespace
 
 std::unique_ptr<AdService> makeAdService(const std::string& kind, HouseCardText house) {
-    if (kind == "none") return std::make_unique<NoAds>();
-    if (kind == "scripted") return std::make_unique<ScriptedAds>();
-    return std::make_unique<HouseAds>(std::move(house));
+    std::unique_ptr<AdService> service;
+    if (kind == "none")
+        service = std::make_unique<NoAds>();
+    else if (kind == "scripted")
+        service = std::make_unique<ScriptedAds>();
+    else
+        service = std::make_unique<HouseAds>();
+    service->setWords(std::move(house));
+    return service;
 }
 
 }  // namespace eng

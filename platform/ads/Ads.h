@@ -46,9 +46,21 @@ struct AdCloseBox {
 };
 AdCloseBox adCloseBox(float canvasW, float canvasH);
 
+// The words on a house card and the banner, in the player's language; the game supplies them.
+struct HouseCardText {
+    std::string title;
+    std::string interstitial;              // under the title of a card between screens
+    std::string rewarded;                  // under the title of a card that earns a reward
+    std::string label = "ADVERTISEMENT";   // across the banner and atop a card
+    std::string closeIn = "Close in {n}";  // a card's countdown; {n} is the seconds left
+};
+
 class AdService {
 public:
     virtual ~AdService() = default;
+    // What the banner and the cards say; every service has them, since every one can show a banner.
+    const HouseCardText& words() const { return words_; }
+    void setWords(HouseCardText words) { words_ = std::move(words); }
     virtual const char* kind() const = 0;
 
     // A second initialisation is harmless.
@@ -82,13 +94,9 @@ public:
 
     // Scripted service only (the driver's ad lines).
     virtual bool script(const std::string& /*command*/) { return false; }
-};
 
-// The words on a house card, in the player's language; the game supplies them.
-struct HouseCardText {
-    std::string title;
-    std::string interstitial;  // under the title of a card between screens
-    std::string rewarded;      // under the title of a card that earns a reward
+private:
+    HouseCardText words_;
 };
 
 // kind: "house", "none" or "scripted"; only the house service shows `house`.

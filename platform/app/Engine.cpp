@@ -16,7 +16,8 @@ Engine* g_engine = nullptr;
 HouseCardText houseCardText(const GameInfo& game, Language language) {
     bool ja = language == Language::Japanese;
     return {game.name, ja ? game.houseInterstitialJapanese : game.houseInterstitialEnglish,
-            ja ? game.houseRewardedJapanese : game.houseRewardedEnglish};
+            ja ? game.houseRewardedJapanese : game.houseRewardedEnglish,
+            ja ? game.adLabelJapanese : game.adLabelEnglish, ja ? game.adCloseInJapanese : game.adCloseInEnglish};
 }
 }  // namespace
 

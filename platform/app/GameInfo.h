@@ -25,6 +25,9 @@ struct GameInfo {
     // The house card's words below its title, in each display language.
     std::string houseInterstitialEnglish, houseRewardedEnglish;
     std::string houseInterstitialJapanese, houseRewardedJapanese;
+    // The banner's and the card's own words; closeIn's {n} is the seconds left.
+    std::string adLabelEnglish = "ADVERTISEMENT", adLabelJapanese = "ADVERTISEMENT";
+    std::string adCloseInEnglish = "Close in {n}", adCloseInJapanese = "Close in {n}";
     std::vector<Key> keys;  // the keys the game reads; empty: every key
     // What those keys do, a line each ("Space   reloads the current stage"), for --help and
     // the game's own screens; the window's own F11 is added to it.

@@ -534,7 +534,7 @@ struct Renderer::Impl {
         SDL_RenderDrawRect(r, &rect);
     }
 
-    void drawBanner() {
+    void drawBanner(const AdService& ads) {
         float k = view->canvasScale();
         const float kept = view->screenH - view->areaH();
         int h = std::max(1, int(std::lround(kept > 0 ? kept : kBannerHeight * k)));
@@ -547,14 +547,14 @@ struct Renderer::Impl {
                      int(std::lround(18 * k))};
         fill(&tag, rgb(0xffd166));
         drawText("AD", cpx(11), rgb(0x2b2d42), 11, 0, Align::Center, tag.x + tag.w * 0.5f, midY);
-        drawText("ADVERTISEMENT", cpx(15), rgb(0xedf2f4), 15, 0, Align::Center, view->screenW * 0.5f, midY);
+        drawText(ads.words().label, cpx(15), rgb(0xedf2f4), 15, 0, Align::Center, view->screenW * 0.5f, midY);
     }
 
-    void drawCard(const AdCard& card) {
+    void drawCard(const AdService& ads, const AdCard& card) {
         float W = view->canvasW, H = view->canvasH;
         fill(nullptr, rgb(0x14213d));
         Vec2 p = view->canvasToScreen({-W / 2 + 14, H / 2 - 30, 0});
-        drawText("ADVERTISEMENT", cpx(12), rgb(0x9aa5b8), 12, 0, Align::Left, p.x, p.y);
+        drawText(ads.words().label, cpx(12), rgb(0x9aa5b8), 12, 0, Align::Left, p.x, p.y);
         if (card.closable) {
             AdCloseBox b = adCloseBox(W, H);
             SDL_Rect br = screenRect(b.x, b.y, b.w, b.h);
@@ -564,8 +564,10 @@ struct Renderer::Impl {
             drawText("\u00d7", cpx(30), rgb(0xffffff), 30, 0, Align::Center, bc.x, bc.y);
         } else {
             Vec2 q = view->canvasToScreen({W / 2 - 14, H / 2 - 30, 0});
-            drawText("Close in " + std::to_string(std::max(0, card.secondsLeft)), cpx(13), rgb(0xdfe5ee), 13, 0,
-                     Align::Right, q.x, q.y);
+            std::string countdown = ads.words().closeIn;
+            if (size_t at = countdown.find("{n}"); at != std::string::npos)
+                countdown.replace(at, 3, std::to_string(std::max(0, card.secondsLeft)));
+            drawText(countdown, cpx(13), rgb(0xdfe5ee), 13, 0, Align::Right, q.x, q.y);
         }
         SDL_Rect panel = screenRect(0, 10, W - 40, H * 0.5f);
         fill(&panel, rgb(0x1f3b73));
@@ -683,9 +685,9 @@ struct Renderer::Impl {
         for (auto* list : {&world, &canvas})
             for (const Item& it : *list) it.label ? drawLabel(*it.o) : drawSprite(*it.o);
 
-        if (ads.bannerVisible()) drawBanner();
+        if (ads.bannerVisible()) drawBanner(ads);
         AdCard card = ads.card();
-        if (card.visible) drawCard(card);
+        if (card.visible) drawCard(ads, card);
         if (dialogs.isOpen()) drawDialog(dialogs);
 
         if (frame % kSweepEvery == 0) sweep();
