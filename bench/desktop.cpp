@@ -40,15 +40,25 @@ void BM_StoreOpenWithBackup(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreOpenWithBackup)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// Needs an X server (a real display, or Xvfb); without one there is nothing to measure.
-void BM_FirstFrameWindowSavedGame(benchmark::State& state) {
+// The game in a window with its files in dir. Needs an X server (a real display, or Xvfb);
+// without one there is nothing to measure, and the benchmark says so.
+bool windowGame(benchmark::State& state, const testing_support::TempDir& dir, eng::AppOptions& o) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
-    testing_support::TempDir dir;
-    eng::AppOptions o = bench_support::headlessGame(dir);
+    if (!display || !*display) {
+        state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
+        return false;
+    }
+    o = bench_support::headlessGame(dir);
     o.engine.headless = false;
     o.engine.ads = "none";
     o.windowSettings = (dir.path() / "window.json").string();
+    return true;
+}
+
+void BM_FirstFrameWindowSavedGame(benchmark::State& state) {
+    testing_support::TempDir dir;
+    eng::AppOptions o;
+    if (!windowGame(state, dir, o)) return;
     writeSave(o.engine.storePath);
     for (auto _ : state) {
         auto app = std::make_unique<eng::App>(o);
@@ -65,13 +75,9 @@ BENCHMARK(BM_FirstFrameWindowSavedGame)->Unit(benchmark::kMillisecond)->Iteratio
 // and the window going, which is what the player waits for. What the program does after that
 // (the sound device and SDL going) is the counter `after_window_ms`.
 void BM_CloseWindowMainScene(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return state.SkipWithError("no X server (DISPLAY is unset); run under Xvfb to measure");
     testing_support::TempDir dir;
-    eng::AppOptions o = bench_support::headlessGame(dir);
-    o.engine.headless = false;
-    o.engine.ads = "none";
-    o.windowSettings = (dir.path() / "window.json").string();
+    eng::AppOptions o;
+    if (!windowGame(state, dir, o)) return;
     double after = 0;
     for (auto _ : state) {
         state.PauseTiming();
