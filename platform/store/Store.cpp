@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -325,6 +326,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice,
     std::unique_ptr<Store> store(new Store());
     store->path_ = path;
     store->gameKey_ = gameKey;
+    store->changed();
     std::string said;
     if (!store->openOnDisk(&said)) {
         // A fallback file would be a name others can predict and the next session would load
@@ -787,7 +789,13 @@ void Store::setString(const std::string& key, const std::string& value) {
     put(key, value);
 }
 
+void Store::changed() {
+    static std::atomic<uint64_t> last{0};
+    revision_ = ++last;
+}
+
 void Store::put(const std::string& key, Value value) {
+    changed();
     Slot slot = &*entries_.try_emplace(key).first;
     Entry& e = slot->second;
     if (!e.value) ++size_;
@@ -803,6 +811,7 @@ void Store::list(Slot slot) {
 }
 
 void Store::deleteAll() {
+    changed();
     for (auto& entry : entries_) {
         entry.second.value.reset();
         if (entry.second.saved) list(&entry);

@@ -69,6 +69,10 @@ public:
 
     const std::string& path() const { return path_; }
     size_t size() const { return size_; }
+    // Changes with every set and deleteAll, and differs between any two stores of a process:
+    // a writer that saw the same revision after its last write knows the values it wrote are
+    // still the ones held, and need not set them again.
+    uint64_t revision() const { return revision_; }
 
 private:
     // One entry per key known in memory or in the file, so that a set, which the game makes
@@ -90,6 +94,8 @@ private:
     std::vector<Slot> dirty_;  // entries whose value may differ from saved
     size_t size_ = 0;          // entries with a value
     bool wipe_ = false;        // deleteAll since the last flush
+    uint64_t revision_ = 0;
+    void changed();
     bool inMemory_ = false;
     bool flushed_ = true;  // the last flush that wrote anything succeeded
 
