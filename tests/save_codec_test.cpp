@@ -184,6 +184,12 @@ TEST_F(SaveCodecTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
              b.m.num_item.resize(3);
          }},
         {"no player this time", [](Between& b) { b.p.gold = 6; }, false},
+        {"a player again after a save without one",
+         [](Between& b) {
+             b.saving.Write(b.s, b.m, nullptr);
+             b.p.gold = 6;
+             b.m.flag[99] = 3;
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
