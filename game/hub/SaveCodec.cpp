@@ -123,14 +123,17 @@ void SaveCodec::Write(eng::Store& store, const MainMgr& m, const Player* p) cons
         const auto& stats = Player::Stats();
         for (size_t k = 0; k < stats.size(); ++k) putText(playerKeys_[k], p->*stats[k].field);
     }
+    // Key names are made only for the values that are set.
+    auto putRecord = [&](const IndexedKeys& table, size_t i, int v) {
+        if (changed(v)) store.setInt(keyOf(table, static_cast<int>(i)), v);
+    };
     for (size_t i = 0; i < clears; ++i) {
-        const int n = static_cast<int>(i);
-        putInt(keyOf(isClear_, n), m.is_clear[i]);
-        if (i < shape[2]) putInt(keyOf(isTreasure_, n), m.is_treasure[i]);
-        if (i < shape[3]) putInt(keyOf(isTreasureGet_, n), m.is_treasure_get[i]);
+        putRecord(isClear_, i, m.is_clear[i]);
+        if (i < shape[2]) putRecord(isTreasure_, i, m.is_treasure[i]);
+        if (i < shape[3]) putRecord(isTreasureGet_, i, m.is_treasure_get[i]);
     }
-    for (size_t i = 0; i < shape[4]; ++i) putInt(keyOf(numItem_, static_cast<int>(i)), m.num_item[i]);
-    for (size_t i = 0; i < shape[5]; ++i) putInt(keyOf(flag_, static_cast<int>(i)), m.flag[i]);
+    for (size_t i = 0; i < shape[4]; ++i) putRecord(numItem_, i, m.num_item[i]);
+    for (size_t i = 0; i < shape[5]; ++i) putRecord(flag_, i, m.flag[i]);
     putText("target_ticks", m.targetTicks);
 
     last_.revision = store.revision();
