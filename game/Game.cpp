@@ -14,6 +14,7 @@ eng::GameInfo info() {
     g.dataOrg = "taptower";
     g.dataApp = "TapTower";
     g.firstScene = "Title";
+    g.savedGameKey = "stage_code";
     g.houseInterstitialEnglish = "The tower is waiting. Keep climbing!";
     g.houseRewardedEnglish = "Watch to the end to keep climbing.";
     g.houseInterstitialJapanese = "塔が待っています。登り続けよう！";

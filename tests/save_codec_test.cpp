@@ -1,6 +1,9 @@
 // The save layout on its own: every saved value under its key and back, defaults for what the
 // store lacks, and damaged values, without a scene.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
@@ -122,6 +125,95 @@ TEST_F(SaveCodecTest, WithoutAPlayerItsKeysKeepWhatTheStoreHolds) {
     EXPECT_EQ(store->text("is_clear_20"), "1");
     EXPECT_EQ(store->text("is_treasure_9"), "0");
     EXPECT_EQ(store->text("is_treasure_10"), "5");
+}
+
+// Every row a flushed store file holds, as "key=value" in key order.
+std::vector<std::string> rowsOf(eng::Store& store) {
+    EXPECT_TRUE(store.flush());
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(store.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key || '=' || typeof(value) || ':' || value FROM kv ORDER BY key", -1, &q,
+                                 nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(q) == SQLITE_ROW) rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A save sets only what changed since the last one; whatever else happened to the store in
+// between, it leaves the store as a save that set every key would.
+TEST_F(SaveCodecTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
+    // What happens between two saves of one codec to store `s`.
+    struct Between {
+        MainMgr& m;
+        Player& p;
+        eng::Store& s;
+        eng::Store& other;
+        game::SaveCodec& saving;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Between&)> between;
+        bool withPlayer = true;  // at the second save
+    };
+    const Case cases[] = {
+        {"fields changed",
+         [](Between& b) {
+             b.p.gold += 17;
+             b.p.level = 10000000000LL;
+             b.m.is_clear[5] = 1;
+             b.m.flag[99] = 2;
+             b.m.stage_code = "Tower/Tower02";
+             b.m.setTargetTicks(b.m.targetTicksNow() + 1);
+         }},
+        {"nothing at all", [](Between&) {}},
+        {"store emptied", [](Between& b) { b.s.deleteAll(); }},
+        {"a saved key set from outside", [](Between& b) { b.s.setInt("flag_3", 9); }},
+        {"stage code set from outside", [](Between& b) { b.s.setString("stage_code", "Sky/Sky01"); }},
+        {"saved to another store",
+         [](Between& b) {
+             b.m.flag[7] = 1;
+             b.saving.Write(b.other, b.m, &b.p);
+         }},
+        {"records shortened",
+         [](Between& b) {
+             b.m.is_treasure.resize(10);
+             b.m.num_item.resize(3);
+         }},
+        {"no player this time", [](Between& b) { b.p.gold = 6; }, false},
+        {"a player again after a save without one",
+         [](Between& b) {
+             b.saving.Write(b.s, b.m, nullptr);
+             b.p.gold = 6;
+             b.m.flag[99] = 3;
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = (dir.path() / std::to_string(++n)).string();
+        auto s = eng::Store::open(stem + "-a.db", nullptr);
+        auto other = eng::Store::open(stem + "-b.db", nullptr);
+        game::SaveCodec saving;
+        MainMgr m;
+        Player p;
+        p.gold = 5;
+        m.flag[3] = 1;
+        saving.Write(*s, m, &p);
+        ASSERT_TRUE(s->flush());
+        Between b{m, p, *s, *other, saving};
+        c.between(b);
+        saving.Write(*s, m, c.withPlayer ? &p : nullptr);
+
+        // A whole save of the same fields on top changes nothing more.
+        const auto got = rowsOf(*s);
+        EXPECT_GT(got.size(), 2000u);
+        game::SaveCodec().Write(*s, m, c.withPlayer ? &p : nullptr);
+        EXPECT_EQ(got, rowsOf(*s));
+    }
 }
 
 }  // namespace

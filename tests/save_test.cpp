@@ -2,6 +2,8 @@
 // values, and the clear and treasure-code records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/world/Stage.h"
 #include "support/HubWorld.h"
 
@@ -305,6 +307,36 @@ TEST(SaveData, ASavedStageTheContentLacksGoesHomeKeepingTheRest) {
     // The next save writes the home stage, not the missing one.
     m.SavePlayerPrefs();
     EXPECT_EQ(w.store().getString("stage_code", ""), "House/House01");
+}
+
+// The game's saves are what its backups keep, and a store lost between two starts (or emptied,
+// or damaged) comes back from the last one with the player's progress, never as a new game.
+TEST(SaveData, AStoreLostBetweenStartsComesBackFromItsBackup) {
+    const std::vector<std::pair<const char*, std::string>> losses = {
+        {"deleted", ""}, {"emptied", "-"}, {"overwritten", std::string(5000, '\x33')}};
+    for (const auto& [name, bytes] : losses) {
+        SCOPED_TRACE(name);
+        HubWorld w;
+        w.enterMain();
+        w.player().level = 7;
+        w.hub().flag[9] = 1;
+        w.hub().SavePlayerPrefs();
+        w.reopen();  // this start keeps the save as its backup
+        const std::filesystem::path store = w.store().path();
+        w.engine.reset();
+        std::filesystem::remove(store);
+        if (bytes == "-")
+            w.dir.write(store.filename().string(), "");
+        else if (!bytes.empty())
+            w.dir.write(store.filename().string(), bytes);
+        w.errors.str("");
+        w.reopen();
+        EXPECT_NE(w.errors.str().find("restored from its backup " + store.string() + ".bak1"), std::string::npos)
+            << w.errors.str();
+        w.enterMain();
+        EXPECT_EQ(w.player().level, 7);
+        EXPECT_EQ(w.hub().flag[9], 1);
+    }
 }
 
 }  // namespace

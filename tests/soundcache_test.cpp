@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +113,24 @@ TEST_F(SoundCache, AnythingThatDoesNotMatchIsRefusedAndRenderedAgain) {
     ASSERT_TRUE(eng::ClipCache(cache).store(other, foreign));
     fs::copy_file(eng::ClipCache(cache).fileFor(other, 44100), file, fs::copy_options::overwrite_existing);
     EXPECT_EQ(load(cache)->samples, rendered(kTone));
+}
+
+// A FIFO where a clip is kept is not read (it would wait for a writer for ever): the clip is
+// rendered, and the start goes on.
+TEST_F(SoundCache, AFifoInAClipsPlaceIsPassedOver) {
+    const fs::path file = eng::ClipCache(cache).fileFor(kTone, 44100);
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(20);  // a load that waits is ended here, and fails the test
+        auto clip = load(cache);
+        _exit(clip && clip->samples == rendered(kTone) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST_F(SoundCache, AFolderThatCannotBeWrittenCostsOnlyTheSaving) {

@@ -1,8 +1,10 @@
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -204,6 +207,8 @@ TEST_F(StoreTest, DeleteAllEmptiesTheFile) {
         ASSERT_TRUE(s->flush());
     }
     EXPECT_EQ(Raw(path_).rows("SELECT count(*) FROM kv"), std::vector<std::string>{"0"});
+    // The second start's backup would bring an empty store back; without it, empty it stays.
+    fs::remove(path_ + ".bak1");
     auto s = openStore();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->size(), 0u);
@@ -751,4 +756,273 @@ TEST_F(StoreTest, StoreWhoseLastSaveWasTornOpensAtTheSaveBefore) {
     const std::string look = (dir_ / "look.db").string();
     fs::copy_file(crashed + ".bak1", look);
     EXPECT_EQ(generationsIn(look, kKeys), std::set<int64_t>{1});
+}
+
+namespace {
+
+// What a start made of the files, as seen from inside the process that started.
+struct Start {
+    bool returned = false;  // within the time a start may take
+    int status = -1;        // the process's exit status
+    int64_t gen = -3;       // the single generation it plays from; -1 a new game, -2 a mix
+    bool inMemory = false, persisting = false;
+    bool saved = false;  // a save after the start reached the file
+    std::string notice;
+};
+
+// Starts a store in a child process, so that a start that hangs (or a step that ends the
+// process) cannot take the test with it. `inChild` runs first, in the child; `save` tries
+// one save after the start.
+Start startElsewhere(const std::string& path, const std::string& gameKey, int keys,
+                     const std::function<void()>& inChild = {}, bool save = false) {
+    Start r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    const pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        close(fds[0]);
+        if (FILE* quiet = freopen("/dev/null", "w", stderr)) (void)quiet;
+        if (inChild) inChild();
+        std::string notice;
+        auto s = Store::open(path, &notice, gameKey);
+        const auto gens = generations(*s, keys);
+        std::ostringstream out;
+        out << (gens.size() == 1 ? *gens.begin() : -2) << ' ' << s->inMemory() << ' ' << s->persisting() << ' ';
+        if (save) {
+            s->setInt("settingSound", 9);
+            out << (s->flush() && s->persisting());
+        } else {
+            out << 0;
+        }
+        out << '\n' << notice;
+        const std::string text = out.str();
+        _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) {
+            r.returned = true;
+            break;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (!r.returned) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::istringstream in(text);
+    in >> r.gen >> r.inMemory >> r.persisting >> r.saved;
+    in.get();
+    std::getline(in, r.notice, '\0');
+    return r;
+}
+
+// Drops to an unprivileged user, for whom a read-only folder is one.
+void asNobody() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(5);
+}
+
+}  // namespace
+
+// Files a start may find in its way, each beside (or in place of) a save worth keeping. A
+// start never plays a new game while a good backup holds the player's, never takes a bad
+// backup for a good one, never waits on what is not a file, and keeps what it cannot replace.
+TEST_F(StoreTest, StartsGetTheSaveBackPastBadFiles) {
+    constexpr int kKeys = 40;
+    const std::string gameKey = keyName(1);
+    // Three starts: the store holds generation 3, .bak1 generation 2 and .bak2 generation 1.
+    const std::string src = (dir_ / "src" / "store.db").string();
+    for (int64_t gen = 1; gen <= 3; ++gen) {
+        auto s = Store::open(src, nullptr, gameKey);
+        fill(*s, kKeys, gen);
+        ASSERT_TRUE(s->flush());
+    }
+    const std::string s3 = readBytes(src), b2 = readBytes(src + ".bak1"), b1 = readBytes(src + ".bak2");
+    std::string emptyTable, otherKeys, journal;
+    {
+        const fs::path e = dir_ / "src" / "empty.db";
+        Raw(e.string()).exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+        emptyTable = readBytes(e);
+        const fs::path o = dir_ / "src" / "other.db";
+        Raw(o.string())
+            .exec(
+                "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                "INSERT INTO kv VALUES('settingSound', 3)");
+        otherKeys = readBytes(o);
+        // A journal left by a save that stopped half-way, as it would lie beside its file.
+        const fs::path j = dir_ / "src" / "journal.db";
+        writeBytes(j, b2);
+        Raw raw(j.string());
+        raw.exec(
+            "PRAGMA cache_size=1; BEGIN;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO kv SELECT 'k' || i, hex(randomblob(200)) FROM n");
+        journal = readBytes(j.string() + "-journal");
+        raw.exec("ROLLBACK");
+    }
+    ASSERT_FALSE(journal.empty());
+    const std::string noise(6000, '\x5A');
+
+    using Lay = std::function<void(const std::string& store)>;
+    auto files = [](std::vector<std::pair<std::string, std::string>> named) -> Lay {
+        return [named](const std::string& store) {
+            for (const auto& [suffix, bytes] : named) writeBytes(store + suffix, bytes);
+        };
+    };
+    auto fifo = [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0) << p; };
+    struct Case {
+        const char* name;
+        Lay lay;
+        int64_t gen;                                        // the generation played from; -1: a new game
+        const char* said;                                   // a piece of the one-line notice; "" for none at all
+        bool readOnly = false;                              // the store's folder cannot be written
+        std::vector<std::pair<int, int64_t>> backups = {};  // generations in .bakN after the start
+    };
+    const std::vector<Case> cases = {
+        {"store missing", files({{".bak1", b2}}), 2, "was missing. The store was restored from its backup"},
+        {"0-byte store", files({{"", ""}, {".bak1", b2}}), 2, "holds no saved game. It was moved to"},
+        {"store with an empty table", files({{"", emptyTable}, {".bak1", b2}}), 2, "holds no saved game"},
+        {"store without the game's key", files({{"", otherKeys}, {".bak1", b2}}), 2, "holds no saved game"},
+        {"0-byte .bak1 before a good .bak2", files({{"", noise}, {".bak1", ""}, {".bak2", b1}}), 1, ".bak2."},
+        {".bak1 with an empty table", files({{"", noise}, {".bak1", emptyTable}, {".bak2", b1}}), 1, ".bak2."},
+        {".bak1 a link to /dev/zero",
+         [&](const std::string& p) {
+             files({{"", noise}, {".bak2", b1}})(p);
+             fs::create_symlink("/dev/zero", p + ".bak1");
+         },
+         1, ".bak2."},
+        {"stray journal beside .bak1", files({{"", noise}, {".bak1", b2}, {".bak1-journal", journal}}), 2, ".bak1."},
+        {"FIFO as .bak1",
+         [&](const std::string& p) {
+             files({{"", noise}, {".bak2", b1}})(p);
+             fifo(p + ".bak1");
+         },
+         1, ".bak2."},
+        {"FIFO as the store's journal",
+         [&](const std::string& p) {
+             files({{"", s3}, {".bak1", b2}})(p);
+             fifo(p + "-wal");
+         },
+         -1, "-wal is not a regular file"},
+        // Rotation: the store is good, and the backups move on past what is in their way.
+        {"directory at .bak2",
+         [&](const std::string& p) {
+             files({{"", s3}, {".bak1", b2}, {".bak3", b1}, {".bak2/kept", "x"}})(p);
+         },
+         3,
+         "",
+         false,
+         {{1, 3}, {3, 2}}},
+        {"0-byte .bak1 at rotation",
+         files({{"", s3}, {".bak1", ""}, {".bak2", b2}, {".bak3", b1}}),
+         3,
+         "",
+         false,
+         {{1, 3}, {2, 2}, {3, 1}}},
+        {"read-only folder", files({{"", s3}, {".bak1", b2}}), 3, "cannot be written", true, {{1, 2}}},
+    };
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / c.name;
+        const std::string store = (folder / "store.db").string();
+        fs::create_directories(folder);
+        c.lay(store);
+        if (c.readOnly)
+            fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write, fs::perm_options::remove);
+
+        const Start r = startElsewhere(store, gameKey, kKeys, c.readOnly ? asNobody : std::function<void()>(), true);
+        ASSERT_TRUE(r.returned) << "the start did not end";
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(r.gen, c.gen);
+        if (*c.said)
+            EXPECT_NE(r.notice.find(c.said), std::string::npos) << r.notice;
+        else
+            EXPECT_EQ(r.notice, "");
+        EXPECT_EQ(std::count(r.notice.begin(), r.notice.end(), '\n'), 0) << r.notice;
+        EXPECT_EQ(r.inMemory, c.gen == -1);
+        // Played from a file that cannot be written, the save fails and says so.
+        EXPECT_EQ(r.saved, !c.readOnly && !r.inMemory);
+        EXPECT_EQ(r.persisting, !c.readOnly && !r.inMemory);
+        if (c.readOnly) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        for (const auto& [n, gen] : c.backups) {
+            const std::string bak = store + ".bak" + std::to_string(n);
+            SCOPED_TRACE(bak);
+            const std::string look = (dir_ / "look.db").string();
+            fs::remove(look);
+            ASSERT_TRUE(fs::is_regular_file(bak));
+            fs::copy_file(bak, look);
+            EXPECT_EQ(generations(*Store::open(look, nullptr), kKeys), std::set<int64_t>{gen});
+        }
+        if (fs::exists(store + ".bak2/kept")) {
+            EXPECT_EQ(readBytes(store + ".bak2/kept"), "x");
+        }
+        if (c.gen > 0 && !c.readOnly) {
+            // The store played from is one to come back to, with nothing more to say.
+            const Start again = startElsewhere(store, gameKey, kKeys);
+            ASSERT_TRUE(again.returned);
+            EXPECT_EQ(again.gen, c.gen);
+            EXPECT_EQ(again.notice, "");
+        }
+    }
+}
+
+// A restore stopped at any of its steps (the process ends there, as if killed) leaves a store
+// or a way back to one: the next start gets the save back, never a new game.
+TEST_F(StoreTest, ARestoreStoppedAtAnyStepGetsTheSaveBackNextTime) {
+    constexpr int kKeys = 40;
+    const std::string gameKey = keyName(1);
+    for (int64_t gen = 1; gen <= 2; ++gen) {
+        auto s = Store::open(path_, nullptr, gameKey);
+        fill(*s, kKeys, gen);
+        ASSERT_TRUE(s->flush());
+    }
+    const std::string bak1 = readBytes(path_ + ".bak1");  // generation 1
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "store missing" : "store damaged, with a log of its own");
+        int steps = 0;
+        for (int stopAt = 1;; ++stopAt) {
+            SCOPED_TRACE("stopped at step " + std::to_string(stopAt));
+            for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path())) fs::remove_all(e.path());
+            writeBytes(path_ + ".bak1", bak1);
+            if (!missing) {
+                writeBytes(path_, std::string(6000, '\x11'));
+                writeBytes(path_ + "-wal", std::string(5000, '\x22'));
+            }
+            static int stop, seen;
+            stop = stopAt;
+            seen = 0;
+            const Start stopped = startElsewhere(path_, gameKey, kKeys, [] {
+                Store::restoreStep = [](const char*) {
+                    if (++seen == stop) _exit(42);
+                };
+            });
+            ASSERT_TRUE(stopped.returned);
+            if (stopped.status == 0) {
+                EXPECT_EQ(stopped.gen, 1);
+                break;
+            }
+            ASSERT_EQ(stopped.status, 42);
+            steps = stopAt;
+            const Start next = startElsewhere(path_, gameKey, kKeys);
+            ASSERT_TRUE(next.returned);
+            EXPECT_EQ(next.gen, 1) << next.notice;
+            EXPECT_FALSE(next.inMemory);
+            EXPECT_FALSE(fs::exists(path_ + ".restore"));
+        }
+        // Made, half written, moved aside (only when there was something), renamed.
+        EXPECT_GE(steps, missing ? 3 : 4);
+    }
 }

@@ -1,5 +1,6 @@
 // The status panels: the left panel with the player's values and the right panel, which
 // shows one kind of thing at a time and falls back to the stage's title by itself.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/combat/Enemy.h"

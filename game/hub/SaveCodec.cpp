@@ -1,5 +1,7 @@
 #include "game/hub/SaveCodec.h"
 
+#include <algorithm>
+
 #include "game/combat/Player.h"
 #include "game/data/Records.h"
 #include "game/hub/MainMgr.h"
@@ -82,30 +84,62 @@ void SaveCodec::Read(const eng::Store& store, MainMgr& m, Player* p, int64_t now
 }
 
 void SaveCodec::Write(eng::Store& store, const MainMgr& m, const Player* p) const {
-    store.setInt("settingSound", m.settingSound);
-    store.setInt("is_move_fade", m.isMoveFade ? 1 : 0);
-    store.setInt("is_flash", m.isFlash ? 1 : 0);
-    store.setInt("is_deadProcess", m.is_deadProcess);
-    store.setInt("stage_id", m.stage_id);
-    store.setString("stage_code", m.stage_code);
+    // A record the driver shortened writes the entries it has.
+    auto upTo = [](int max, const std::vector<int>& v) {
+        return static_cast<size_t>(std::max(0, std::min(max, static_cast<int>(v.size()))));
+    };
+    const size_t clears = upTo(m.stage_id_max, m.is_clear);
+    const std::vector<size_t> shape = {p ? size_t(1) : size_t(0),
+                                       clears,
+                                       std::min(clears, m.is_treasure.size()),
+                                       std::min(clears, m.is_treasure_get.size()),
+                                       upTo(m.num_item_max, m.num_item),
+                                       upTo(m.flag_max, m.flag)};
+    // A save sets 2,010 keys, and a few dozen of them have changed since the one before: the
+    // rest need not be looked up again while nothing else has written to the store.
+    const bool known = last_.revision != 0 && last_.revision == store.revision() && last_.shape == shape;
+    std::vector<int64_t> values;
+    values.reserve(known ? last_.values.size() : 2048);
+    auto changed = [&](int64_t v) {
+        const size_t i = values.size();
+        values.push_back(v);
+        return !known || last_.values[i] != v;
+    };
+    auto putInt = [&](const std::string& key, int v) {
+        if (changed(v)) store.setInt(key, v);
+    };
+    auto putText = [&](const std::string& key, int64_t v) {
+        if (changed(v)) store.setString(key, std::to_string(v));
+    };
+
+    putInt("settingSound", m.settingSound);
+    putInt("is_move_fade", m.isMoveFade ? 1 : 0);
+    putInt("is_flash", m.isFlash ? 1 : 0);
+    putInt("is_deadProcess", m.is_deadProcess);
+    putInt("stage_id", m.stage_id);
+    if (!known || last_.stageCode != m.stage_code) store.setString("stage_code", m.stage_code);
 
     if (p) {
         const auto& stats = Player::Stats();
-        for (size_t k = 0; k < stats.size(); ++k) store.setString(playerKeys_[k], std::to_string(p->*stats[k].field));
+        for (size_t k = 0; k < stats.size(); ++k) putText(playerKeys_[k], p->*stats[k].field);
     }
+    // Key names are made only for the values that are set.
+    auto putRecord = [&](const IndexedKeys& table, size_t i, int v) {
+        if (changed(v)) store.setInt(keyOf(table, static_cast<int>(i)), v);
+    };
+    for (size_t i = 0; i < clears; ++i) {
+        putRecord(isClear_, i, m.is_clear[i]);
+        if (i < shape[2]) putRecord(isTreasure_, i, m.is_treasure[i]);
+        if (i < shape[3]) putRecord(isTreasureGet_, i, m.is_treasure_get[i]);
+    }
+    for (size_t i = 0; i < shape[4]; ++i) putRecord(numItem_, i, m.num_item[i]);
+    for (size_t i = 0; i < shape[5]; ++i) putRecord(flag_, i, m.flag[i]);
+    putText("target_ticks", m.targetTicks);
 
-    // A record the driver shortened writes the entries it has.
-    auto has = [](const std::vector<int>& v, int i) { return i < static_cast<int>(v.size()); };
-    for (int i = 0; i < m.stage_id_max && has(m.is_clear, i); ++i) {
-        store.setInt(keyOf(isClear_, i), m.is_clear[i]);
-        if (has(m.is_treasure, i)) store.setInt(keyOf(isTreasure_, i), m.is_treasure[i]);
-        if (has(m.is_treasure_get, i)) store.setInt(keyOf(isTreasureGet_, i), m.is_treasure_get[i]);
-    }
-    for (int i = 0; i < m.num_item_max && i < static_cast<int>(m.num_item.size()); ++i)
-        store.setInt(keyOf(numItem_, i), m.num_item[i]);
-    for (int i = 0; i < m.flag_max && i < static_cast<int>(m.flag.size()); ++i)
-        store.setInt(keyOf(flag_, i), m.flag[i]);
-    store.setString("target_ticks", std::to_string(m.targetTicks));
+    last_.revision = store.revision();
+    last_.shape = shape;
+    last_.values = std::move(values);
+    last_.stageCode = m.stage_code;
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ public:
     // lacks takes its default (the clock's target: `now`).
     void Read(const eng::Store& store, MainMgr& hub, Player* player, int64_t now, const Report& report) const;
     // The same fields written back; without a player its keys keep what the store holds.
+    // Only values that changed since this codec's last write to the same store are set again,
+    // unless the store changed in between (then every one is).
     void Write(eng::Store& store, const MainMgr& hub, const Player* player) const;
 
 private:
@@ -41,6 +43,16 @@ private:
     };
     IndexedKeys isClear_, isTreasure_, isTreasureGet_, numItem_, flag_;
     std::vector<std::string> playerKeys_;
+
+    // What the last write left in the store: its revision right after, the shape of what was
+    // written (with or without a player, how many of each record) and the values in order.
+    struct Written {
+        uint64_t revision = 0;
+        std::vector<size_t> shape;
+        std::vector<int64_t> values;
+        std::string stageCode;
+    };
+    mutable Written last_;
     static std::string keyOf(const IndexedKeys& table, int i);
 };
 

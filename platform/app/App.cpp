@@ -5,18 +5,16 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "platform/app/Driver.h"
 #include "platform/app/Help.h"
 #include "platform/app/Paths.h"
+#include "platform/app/WindowSettings.h"
 #include "platform/content/WholeNumber.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
@@ -178,36 +176,8 @@ App::App(const AppOptions& options) : options_(options) {
 
 namespace {
 
-struct WindowSettings {
-    int w = 0, h = 0;
-    bool fullscreen = false;
-};
-
 std::string settingsFile(const AppOptions& o) {
     return o.windowSettings.empty() ? windowSettingsPath(o.engine.game) : o.windowSettings;
-}
-
-// Sizes outside this are a file gone wrong, not a window someone wanted.
-constexpr int kMinSide = 90, kMaxSide = 16384;
-
-WindowSettings readWindowSettings(const std::string& path) {
-    WindowSettings out;
-    std::ifstream in(path);
-    if (!in) return out;  // the first run
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    const auto side = [&](const char* key, int& v) {
-        if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return false;
-        const auto n = j[key].get<int64_t>();
-        if (n < kMinSide || n > kMaxSide) return false;
-        v = static_cast<int>(n);
-        return true;
-    };
-    if (!side("width", out.w) || !side("height", out.h) || !j.contains("fullscreen") || !j["fullscreen"].is_boolean()) {
-        std::cerr << "window settings " << path << " cannot be read; the window opens at its first size\n";
-        return WindowSettings{};
-    }
-    out.fullscreen = j["fullscreen"].get<bool>();
-    return out;
 }
 
 }  // namespace
@@ -224,7 +194,7 @@ void App::openWindow() {
         std::cerr << "no window could be opened: " << SDL_GetError() << "\n";
         std::exit(1);
     }
-    SDL_SetWindowMinimumSize(window_, kMinSide, kMinSide * 16 / 9);
+    SDL_SetWindowMinimumSize(window_, kWindowMinSide, kWindowMinSide * 16 / 9);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
 }
@@ -251,23 +221,8 @@ void App::setWindowIcon() {
 
 void App::saveWindowSettings() const {
     if (!window_) return;
-    const nlohmann::json j = {{"width", windowedW_},
-                              {"height", windowedH_},
-                              {"fullscreen", (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0}};
-    const std::string path = settingsFile(options_);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    // Written whole beside it, then put in place: a crash never leaves half a file.
-    const std::string fresh = path + ".new";
-    {
-        std::ofstream out(fresh, std::ios::trunc);
-        out << j.dump() << "\n";
-        if (!out) {
-            std::cerr << "window settings " << path << " not written\n";
-            return;
-        }
-    }
-    if (std::rename(fresh.c_str(), path.c_str()) != 0) std::cerr << "window settings " << path << " not written\n";
+    writeWindowSettings(settingsFile(options_),
+                        {windowedW_, windowedH_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0});
 }
 
 void App::toggleFullscreen() {

@@ -45,7 +45,7 @@ Engine::Engine(const EngineOptions& options)
 
     std::string path = options.storePath.empty() ? defaultStorePath(options.game) : options.storePath;
     std::string notice;
-    store_ = Store::open(path, &notice);  // never null: at worst a store in memory
+    store_ = Store::open(path, &notice, options.game.savedGameKey);  // never null: at worst a store in memory
     if (!notice.empty()) std::cerr << notice << "\n";
     std::filesystem::path cache = options.cacheDir.empty()     ? ClipCache::defaultFolder(options.game.dataOrg)
                                   : options.cacheDir == "none" ? std::filesystem::path()

@@ -22,6 +22,9 @@ struct GameInfo {
     std::string dataOrg;
     std::string dataApp;
     std::string firstScene;  // the scene a window opens on
+    // A key every save of the game writes: a store or a backup without it holds no saved game,
+    // and a backup that has it is brought back in place of a store that does not.
+    std::string savedGameKey;
     // The house card's words below its title, in each display language.
     std::string houseInterstitialEnglish, houseRewardedEnglish;
     std::string houseInterstitialJapanese, houseRewardedJapanese;

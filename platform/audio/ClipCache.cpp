@@ -1,5 +1,7 @@
 #include "platform/audio/ClipCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -83,17 +85,27 @@ fs::path ClipCache::fileFor(const std::string& text, int rate) const {
 
 bool ClipCache::load(const std::string& text, int rate, Clip& out) const {
     if (folder_.empty()) return false;
-    File file(std::fopen(fileFor(text, rate).c_str(), "rb"));
-    if (!file.f) return false;
+    // Only a regular file is read: a FIFO or a device under the name would wait for ever.
+    const int fd = ::open(fileFor(text, rate).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    File file(fdopen(fd, "rb"));
+    if (!file.f) {
+        ::close(fd);
+        return false;
+    }
     Header h;
     if (std::fread(&h, sizeof h, 1, file.f) != 1) return false;
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.byteOrder != kByteOrder ||
         h.synthVersion != synthesizerVersion() || h.rate != uint32_t(rate) || h.textBytes != text.size())
         return false;
     // The whole file must be exactly header, text and samples: nothing missing, nothing more.
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(fileFor(text, rate), ec);
-    if (ec || h.sampleCount > (uint64_t(1) << 40) || size != sizeof h + h.textBytes + h.sampleCount * 2) return false;
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (h.sampleCount > (uint64_t(1) << 40) || size != sizeof h + h.textBytes + h.sampleCount * 2) return false;
     std::string kept(text.size(), '\0');
     if (!text.empty() && std::fread(kept.data(), 1, kept.size(), file.f) != kept.size()) return false;
     if (kept != text) return false;

@@ -23,7 +23,7 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -38,17 +38,58 @@ using Json = nlohmann::json;
 // Finds the object a path in content names (relative to the copy being made, or in the scene).
 using RefResolver = std::function<Object*(const std::string& path)>;
 
+struct ClassInfo;
+
+// How values of one C++ type read and write JSON. The JSON side is compiled once, in
+// Registry.cpp, for every kind of value; what a described class contributes is only where its
+// values are and the few operations on their C++ type below, so that describing a class needs
+// no more of the JSON library than its name.
+struct ValueCodec {
+    const char* type = "";  // "int", "int64", "float", "double", "bool", "string", "object", "ref", ...
+    Json (*get)(const ValueCodec& self, const void* value) = nullptr;
+    bool (*set)(const ValueCodec& self, void* value, const Json& j, const RefResolver& r, std::string& err) = nullptr;
+
+    // Numbers: the width, and for integers the signedness and the range a value may take.
+    size_t bytes = 0;
+    bool isSigned = false;
+    int64_t lo = 0;
+    uint64_t hi = 0;
+    // References to a behaviour: the behaviour of the kind an object carries, the one referred
+    // to, and pointing the reference at one (or none).
+    Behaviour* (*pick)(Object* o) = nullptr;
+    Behaviour* (*current)(const void* ref) = nullptr;
+    void (*point)(void* ref, Behaviour* b) = nullptr;
+    // Lists (std::vector, std::array): the element's codec, N for an array (0: any length), and
+    // a scratch copy to fill before it replaces the value, so that a bad entry changes nothing.
+    const ValueCodec* element = nullptr;
+    size_t fixedSize = 0;
+    size_t (*count)(const void* list) = nullptr;
+    void* (*at)(void* list, size_t i) = nullptr;
+    void* (*copy)(const void* list) = nullptr;
+    void (*reset)(void* list, size_t n) = nullptr;  // vectors: n fresh entries
+    void (*assign)(void* list, void* from) = nullptr;
+    void (*destroy)(void* copy) = nullptr;
+    // Records: their table of fields.
+    const ClassInfo& (*record)() = nullptr;
+};
+
 struct FieldInfo {
     std::string name;
-    std::string type;  // "int", "int64", "float", "double", "bool", "string", "object", "ref", "record", "array"
+    std::string type;  // the codec's type
     bool isArray = false;
-    std::function<Json(const void*)> get;
-    std::function<bool(void*, const Json&, const RefResolver&, std::string& err)> set;
-    std::function<size_t(const void*)> size;
-    std::function<Json(const void*, size_t)> getAt;
-    std::function<bool(void*, size_t, const Json&, const RefResolver&, std::string& err)> setAt;
-    // For a behaviour's field: the pointer the accessors above take.
+    bool constant = false;  // reads give its value, writes fail
+    const ValueCodec* codec = nullptr;
+    // Where the value is, given the instance (a member) or whatever it is (a global, a constant).
+    std::function<void*(const void* instance)> at;
+    // For a behaviour's field: the pointer the accessors below take.
     std::function<void*(Behaviour*)> target;
+
+    Json get(const void* instance) const;
+    bool set(void* instance, const Json& j, const RefResolver& r, std::string& err) const;
+    // Lists: the number of entries, and one entry read or written (the rest kept).
+    size_t size(const void* instance) const;
+    Json getAt(const void* instance, size_t i) const;
+    bool setAt(void* instance, size_t i, const Json& j, const RefResolver& r, std::string& err) const;
 };
 
 struct ClassInfo {
@@ -95,9 +136,6 @@ std::string jsonToText(const Json& v);
 
 // ---- codecs: how one C++ type reads and writes JSON ------------------------------------------
 
-template <class T, class = void>
-struct Codec;
-
 template <class Self>
 class Describe;
 
@@ -143,255 +181,22 @@ bool parseIntegerIn(const Json& j, int64_t lo, uint64_t hi, uint64_t& out, std::
 bool parseInt64(const Json& j, int64_t& out, std::string& err);
 bool parseDouble(const Json& j, double& out, std::string& err);
 bool parseBool(const Json& j, bool& out, std::string& err);
-
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static const char* type() { return sizeof(T) == 8 ? "int64" : "int"; }
-    static Json get(const T& v) { return v; }
-    static bool set(T& v, const Json& j, const RefResolver&, std::string& err) {
-        uint64_t bits;
-        if (!parseIntegerIn(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), bits, err)) return false;
-        v = static_cast<T>(bits);
-        return true;
-    }
-};
-
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static const char* type() { return sizeof(T) == 4 ? "float" : "double"; }
-    static Json get(const T& v) { return v; }
-    static bool set(T& v, const Json& j, const RefResolver&, std::string& err) {
-        double x;
-        if (!parseDouble(j, x, err)) return false;
-        if (std::fabs(x) > static_cast<double>(std::numeric_limits<T>::max())) {
-            err = j.dump() + " is too large for the field";
-            return false;
-        }
-        v = static_cast<T>(x);
-        return true;
-    }
-};
-
-template <>
-struct Codec<bool> {
-    static const char* type() { return "bool"; }
-    static Json get(const bool& v) { return v; }
-    static bool set(bool& v, const Json& j, const RefResolver&, std::string& err) { return parseBool(j, v, err); }
-};
-
-template <>
-struct Codec<std::string> {
-    static const char* type() { return "string"; }
-    static Json get(const std::string& v) { return v; }
-    static bool set(std::string& v, const Json& j, const RefResolver&, std::string& err) {
-        if (j.is_string())
-            v = j.get<std::string>();
-        else if (j.is_number() || j.is_boolean())
-            v = j.dump();
-        else if (j.is_null())
-            v.clear();
-        else {
-            err = "expected a text";
-            return false;
-        }
-        return true;
-    }
-};
-
-template <>
-struct Codec<ObjRef> {
-    static const char* type() { return "object"; }
-    static Json get(const ObjRef& v) { return v.get() ? Json(v.get()->path()) : Json(); }
-    static bool set(ObjRef& v, const Json& j, const RefResolver& resolve, std::string& err) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-            v.reset();
-            return true;
-        }
-        if (!j.is_string()) {
-            err = "expected an object path";
-            return false;
-        }
-        Object* o = resolve ? resolve(j.get<std::string>()) : nullptr;
-        if (!o) {
-            err = "no object at \"" + j.get<std::string>() + "\"";
-            return false;
-        }
-        v = ObjRef(o);
-        return true;
-    }
-};
-
-template <class B>
-struct Codec<Ref<B>> {
-    static const char* type() { return "ref"; }
-    static Json get(const Ref<B>& v) { return v.get() ? Json(v.get()->gameObject()->path()) : Json(); }
-    static bool set(Ref<B>& v, const Json& j, const RefResolver& resolve, std::string& err) {
-        ObjRef o;
-        if (!Codec<ObjRef>::set(o, j, resolve, err)) return false;
-        if (!o) {
-            v.reset();
-            return true;
-        }
-        B* b = o->template get<B>();
-        if (!b) {
-            err = "the object has no such behaviour";
-            return false;
-        }
-        v = Ref<B>(b);
-        return true;
-    }
-};
-
 // A list of two to four numbers onto float slots; slots not given keep their value.
 bool parseFloats(const Json& j, float* const* slots, size_t minN, size_t maxN, std::string& err);
 
-template <>
-struct Codec<Color> {
-    static const char* type() { return "color"; }
-    static Json get(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static bool set(Color& c, const Json& j, const RefResolver&, std::string& err) {
-        Color out = c;
-        float* slots[] = {&out.r, &out.g, &out.b, &out.a};
-        if (!parseFloats(j, slots, 3, 4, err)) return false;
-        c = out;
-        return true;
-    }
-};
-
-// [x, y] or [x, y, z]; a z not given keeps its value.
-template <>
-struct Codec<Vec3> {
-    static const char* type() { return "vector"; }
-    static Json get(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-    static bool set(Vec3& v, const Json& j, const RefResolver&, std::string& err) {
-        Vec3 out = v;
-        float* slots[] = {&out.x, &out.y, &out.z};
-        if (!parseFloats(j, slots, 2, 3, err)) return false;
-        v = out;
-        return true;
-    }
-};
-
-template <>
-struct Codec<Align> {
-    static const char* type() { return "string"; }
-    static Json get(const Align& a) { return a == Align::Left ? "left" : a == Align::Center ? "center" : "right"; }
-    static bool set(Align& a, const Json& j, const RefResolver&, std::string& err) {
-        std::string s = j.is_string() ? j.get<std::string>() : "";
-        if (s == "left")
-            a = Align::Left;
-        else if (s == "center")
-            a = Align::Center;
-        else if (s == "right")
-            a = Align::Right;
-        else
-            return err = "expected \"left\", \"center\" or \"right\", got " + j.dump(), false;
-        return true;
-    }
-};
-
-// A JSON document kept as read (members in document order). A whole object written over an
-// object keeps the members it had where they stood, since their order can carry meaning.
-template <>
-struct Codec<nlohmann::ordered_json> {
-    static const char* type() { return "json"; }
-    static Json get(const nlohmann::ordered_json& v) { return Json(v); }
-    static bool set(nlohmann::ordered_json& v, const Json& j, const RefResolver&, std::string&) {
-        if (!v.is_object() || !j.is_object()) {
-            v = nlohmann::ordered_json(j);
-            return true;
-        }
-        nlohmann::ordered_json out = nlohmann::ordered_json::object();
-        for (auto& [k, old] : v.items())
-            if (j.contains(k)) out[k] = nlohmann::ordered_json(j.at(k));
-        for (auto& [k, val] : j.items())
-            if (!out.contains(k)) out[k] = nlohmann::ordered_json(val);
-        v = std::move(out);
-        return true;
-    }
-};
+// The kinds of value the JSON side knows; codecOf<T>() picks one for T and fills in the rest.
+enum class CodecKind { Integer, Floating, Bool, String, Object, Color, Vector, Align, Document, Ref, List, Record };
+ValueCodec codecOfKind(CodecKind kind);
 
 template <class T>
 const ClassInfo& recordInfo();
 
 template <class T>
-struct Codec<T, std::enable_if_t<Record<T> && !std::is_base_of_v<Behaviour, T>>> {
-    static const char* type() { return "record"; }
-    static Json get(const T& v) {
-        Json out = Json::object();
-        for (auto& f : recordInfo<T>().fields) out[f.name] = f.get(&v);
-        return out;
-    }
-    static bool set(T& v, const Json& j, const RefResolver& r, std::string& err) {
-        if (!j.is_object()) {
-            err = "expected a record";
-            return false;
-        }
-        for (auto& [k, val] : j.items()) {
-            const FieldInfo* f = recordInfo<T>().field(k);
-            if (!f) {
-                err = "unknown field \"" + k + "\"";
-                return false;
-            }
-            if (!f->set(&v, val, r, err)) {
-                err = k + ": " + err;
-                return false;
-            }
-        }
-        return true;
-    }
+struct IsRefType : std::false_type {};
+template <class B>
+struct IsRefType<Ref<B>> : std::true_type {
+    using Target = B;
 };
-
-template <class T>
-struct ArrayCodec {
-    template <class C>
-    static Json get(const C& c) {
-        Json out = Json::array();
-        for (auto& e : c) out.push_back(Codec<T>::get(e));
-        return out;
-    }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-    static const char* type() { return "array"; }
-    static Json get(const std::vector<T>& v) { return ArrayCodec<T>::get(v); }
-    static bool set(std::vector<T>& v, const Json& j, const RefResolver& r, std::string& err) {
-        if (!j.is_array()) {
-            err = "expected a list";
-            return false;
-        }
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!Codec<T>::set(out[i], j[i], r, err)) {
-                err = "[" + std::to_string(i) + "] " + err;
-                return false;
-            }
-        v = std::move(out);
-        return true;
-    }
-};
-
-template <class T, size_t N>
-struct Codec<std::array<T, N>> {
-    static const char* type() { return "array"; }
-    static Json get(const std::array<T, N>& v) { return ArrayCodec<T>::get(v); }
-    static bool set(std::array<T, N>& v, const Json& j, const RefResolver& r, std::string& err) {
-        if (!j.is_array() || j.size() > N) {
-            err = "expected a list of at most " + std::to_string(N);
-            return false;
-        }
-        std::array<T, N> out = v;
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!Codec<T>::set(out[i], j[i], r, err)) {
-                err = "[" + std::to_string(i) + "] " + err;
-                return false;
-            }
-        v = out;
-        return true;
-    }
-};
-
 template <class C>
 struct ElementAccess {
     static constexpr bool value = false;
@@ -399,13 +204,80 @@ struct ElementAccess {
 template <class T>
 struct ElementAccess<std::vector<T>> {
     static constexpr bool value = true;
+    static constexpr size_t fixed = 0;
     using Elem = T;
 };
 template <class T, size_t N>
 struct ElementAccess<std::array<T, N>> {
     static constexpr bool value = true;
+    static constexpr size_t fixed = N;
     using Elem = T;
 };
+
+// A JSON document kept as read (members in document order).
+using OrderedJson = nlohmann::ordered_json;
+
+// The codec of values of type T, made once.
+template <class T>
+const ValueCodec& codecOf() {
+    static const ValueCodec codec = [] {
+        if constexpr (std::is_same_v<T, bool>) {
+            return codecOfKind(CodecKind::Bool);
+        } else if constexpr (std::is_integral_v<T>) {
+            ValueCodec c = codecOfKind(CodecKind::Integer);
+            c.type = sizeof(T) == 8 ? "int64" : "int";
+            c.bytes = sizeof(T);
+            c.isSigned = std::is_signed_v<T>;
+            c.lo = static_cast<int64_t>(std::numeric_limits<T>::min());
+            c.hi = static_cast<uint64_t>(std::numeric_limits<T>::max());
+            return c;
+        } else if constexpr (std::is_floating_point_v<T>) {
+            static_assert(sizeof(T) == 4 || sizeof(T) == 8);
+            ValueCodec c = codecOfKind(CodecKind::Floating);
+            c.type = sizeof(T) == 4 ? "float" : "double";
+            c.bytes = sizeof(T);
+            return c;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return codecOfKind(CodecKind::String);
+        } else if constexpr (std::is_same_v<T, ObjRef>) {
+            return codecOfKind(CodecKind::Object);
+        } else if constexpr (std::is_same_v<T, Color>) {
+            return codecOfKind(CodecKind::Color);
+        } else if constexpr (std::is_same_v<T, Vec3>) {
+            return codecOfKind(CodecKind::Vector);
+        } else if constexpr (std::is_same_v<T, Align>) {
+            return codecOfKind(CodecKind::Align);
+        } else if constexpr (std::is_same_v<T, OrderedJson>) {
+            return codecOfKind(CodecKind::Document);
+        } else if constexpr (IsRefType<T>::value) {
+            using B = typename IsRefType<T>::Target;
+            ValueCodec c = codecOfKind(CodecKind::Ref);
+            c.pick = [](Object* o) -> Behaviour* { return o->template get<B>(); };
+            c.current = [](const void* r) -> Behaviour* { return static_cast<const T*>(r)->get(); };
+            c.point = [](void* r, Behaviour* b) { *static_cast<T*>(r) = b ? T(static_cast<B*>(b)) : T(); };
+            return c;
+        } else if constexpr (ElementAccess<T>::value) {
+            using E = typename ElementAccess<T>::Elem;
+            ValueCodec c = codecOfKind(CodecKind::List);
+            c.element = &codecOf<E>();
+            c.fixedSize = ElementAccess<T>::fixed;
+            c.count = [](const void* l) { return static_cast<const T*>(l)->size(); };
+            c.at = [](void* l, size_t i) -> void* { return &(*static_cast<T*>(l))[i]; };
+            c.copy = [](const void* l) -> void* { return new T(*static_cast<const T*>(l)); };
+            if constexpr (ElementAccess<T>::fixed == 0) c.reset = [](void* l, size_t n) { *static_cast<T*>(l) = T(n); };
+            c.assign = [](void* l, void* from) { *static_cast<T*>(l) = std::move(*static_cast<T*>(from)); };
+            c.destroy = [](void* l) { delete static_cast<T*>(l); };
+            return c;
+        } else if constexpr (Record<T> && !std::is_base_of_v<Behaviour, T>) {
+            ValueCodec c = codecOfKind(CodecKind::Record);
+            c.record = []() -> const ClassInfo& { return recordInfo<T>(); };
+            return c;
+        } else {
+            static_assert(sizeof(T) == 0, "a field of a type with no JSON form");
+        }
+    }();
+    return codec;
+}
 
 // ---- describing a class ------------------------------------------------------------------------
 
@@ -417,68 +289,41 @@ public:
     // A value every instance shares and nothing may change: reads give it, writes fail.
     template <class M>
     Describe& constant(const char* name, const M& value) {
-        FieldInfo f;
-        f.name = name;
-        f.type = Codec<M>::type();
-        f.get = [value](const void*) { return Codec<M>::get(value); };
-        f.set = [name = std::string(name)](void*, const Json&, const RefResolver&, std::string& err) {
-            err = name + " is a constant";
-            return false;
-        };
-        info_.fields.push_back(std::move(f));
+        auto kept = std::make_shared<M>(value);
+        FieldInfo& f = add<M>(name, [kept](const void*) -> void* { return kept.get(); });
+        f.constant = true;
         return *this;
     }
 
     // A class-wide variable of the described class: every instance reads and writes the one.
     template <class M>
     Describe& global(const char* name, M* variable) {
-        FieldInfo f;
-        f.name = name;
-        f.type = Codec<M>::type();
-        f.get = [variable](const void*) { return Codec<M>::get(*variable); };
-        f.set = [variable](void*, const Json& j, const RefResolver& r, std::string& err) {
-            return Codec<M>::set(*variable, j, r, err);
-        };
-        info_.fields.push_back(std::move(f));
+        add<M>(name, [variable](const void*) -> void* { return variable; });
         return *this;
     }
 
     template <class M, class C>
     Describe& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, Self> || std::is_same_v<C, Self>);
-        FieldInfo f;
-        f.name = name;
-        f.type = Codec<M>::type();
+        FieldInfo& f = add<M>(
+            name, [member](const void* o) -> void* { return &(static_cast<Self*>(const_cast<void*>(o))->*member); });
         if constexpr (std::is_base_of_v<Behaviour, Self>)
             f.target = [](Behaviour* b) -> void* { return static_cast<Self*>(b); };
-        f.get = [member](const void* o) { return Codec<M>::get(static_cast<const Self*>(o)->*member); };
-        f.set = [member](void* o, const Json& j, const RefResolver& r, std::string& err) {
-            return Codec<M>::set(static_cast<Self*>(o)->*member, j, r, err);
-        };
-        if constexpr (ElementAccess<M>::value) {
-            using E = typename ElementAccess<M>::Elem;
-            f.isArray = true;
-            f.size = [member](const void* o) { return (static_cast<const Self*>(o)->*member).size(); };
-            f.getAt = [member](const void* o, size_t i) {
-                return Codec<E>::get((static_cast<const Self*>(o)->*member)[i]);
-            };
-            f.setAt = [member](void* o, size_t i, const Json& j, const RefResolver& r, std::string& err) {
-                auto& c = static_cast<Self*>(o)->*member;
-                if (i >= c.size()) {
-                    err = "index out of range";
-                    return false;
-                }
-                E tmp = c[i];
-                if (!Codec<E>::set(tmp, j, r, err)) return false;
-                c[i] = std::move(tmp);
-                return true;
-            };
-        }
-        info_.fields.push_back(std::move(f));
+        f.isArray = ElementAccess<M>::value;
         return *this;
     }
 
 private:
+    template <class M>
+    FieldInfo& add(const char* name, std::function<void*(const void*)> at) {
+        FieldInfo f;
+        f.name = name;
+        f.codec = &codecOf<M>();
+        f.type = f.codec->type;
+        f.at = std::move(at);
+        info_.fields.push_back(std::move(f));
+        return info_.fields.back();
+    }
     ClassInfo& info_;
 };
 

@@ -354,7 +354,8 @@ bool Templates::parseScene(const std::string& text, const std::string& where, Sc
     auto read = [&](const Json& obj, const char* key, auto& value) {
         auto it = obj.find(key);
         if (it == obj.end()) return false;
-        if (Codec<std::decay_t<decltype(value)>>::set(value, *it, RefResolver(), error)) return true;
+        const ValueCodec& codec = codecOf<std::decay_t<decltype(value)>>();
+        if (codec.set(codec, &value, *it, RefResolver(), error)) return true;
         src.fail(src.lines.of(obj, key), std::string(key) + ": " + error);
         problems.push_back(error);
         return false;

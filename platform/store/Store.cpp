@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -97,9 +99,18 @@ sqlite3* connect(const std::string& path, int flags, std::string* why) {
 
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
-// Moves the unreadable file and its journal files to `<path>.corrupt-<stamp>[-n]`. The
-// journals go with it: left behind, SQLite would replay them into the fresh store.
+void reached(const char* step) {
+    if (Store::restoreStep) Store::restoreStep(step);
+}
+
+// Moves the file and its journal files, whichever of them are there, to
+// `<path>.corrupt-<stamp>[-n]`; `aside` stays empty when there was nothing to move. The
+// journals go with it: left behind, SQLite would replay them into the store that comes next.
 bool moveAside(const std::string& path, std::string* aside, std::string* why) {
+    bool any = nameTaken(path);
+    for (const char* suffix : kCompanions) any = any || nameTaken(path + suffix);
+    if (!any) return true;
+
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -112,11 +123,12 @@ bool moveAside(const std::string& path, std::string* aside, std::string* why) {
         bool free = !nameTaken(candidate);
         for (const char* suffix : kCompanions) free = free && !nameTaken(candidate + suffix);
         if (!free) continue;
-        if (!renameNoReplace(path, candidate)) {
+        if (nameTaken(path) && !renameNoReplace(path, candidate)) {
             if (errno == EEXIST) continue;
             *why = std::strerror(errno);
             return false;
         }
+        reached("store moved aside");
         for (const char* suffix : kCompanions) {
             const std::string from = path + suffix;
             if (!nameTaken(from)) continue;
@@ -131,6 +143,154 @@ bool moveAside(const std::string& path, std::string* aside, std::string* why) {
     }
     *why = "no free name beside it";
     return false;
+}
+
+// What is at p, if anything, is a file (a link to one will do). A folder, a FIFO or a device
+// in a store's place would hang SQLite or fail it in ways that say nothing.
+bool regularOrAbsent(const std::string& p, std::string* why) {
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;  // absent: SQLite says the rest
+    *why = p + " is not a regular file";
+    return false;
+}
+
+// Reads a whole file that is a regular one, without waiting: a FIFO or a device is refused
+// before anything reads it. A link is followed only when `followLinks`.
+bool readRegularFile(const std::string& path, bool followLinks, std::string* bytes, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        *why = errno == ELOOP ? "a link, not a file" : std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    // A save is a few hundred kilobytes; a gigabyte is not one.
+    constexpr off_t kLargest = off_t(1) << 30;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargest;
+    if (!ok) *why = "not a regular file";
+    if (ok) {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        ok = got == bytes->size();
+        if (!ok) *why = "cut short while reading";
+    }
+    ::close(fd);
+    return ok;
+}
+
+// A database image held in memory and opened read-only: it is judged as the bytes stand,
+// whatever journal lies beside the file. An image taken from a store in write-ahead-log mode
+// is turned into a plain one, which it is once the log is left out. Null (and why) when
+// SQLite will not have it.
+sqlite3* openImage(std::string& bytes, std::string* why) {
+    static const char kHeader[16] = "SQLite format 3";
+    if (bytes.size() < 512 || std::memcmp(bytes.data(), kHeader, sizeof kHeader) != 0) {
+        *why = bytes.empty() ? "an empty file" : "not a database";
+        return nullptr;
+    }
+    for (size_t version : {18, 19})
+        if (bytes[version] == 2) bytes[version] = 1;
+    sqlite3* db = connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, why);
+    if (!db) return nullptr;
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!copy) {
+        *why = "out of memory";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    const int rc =
+        sqlite3_deserialize(db, "main", copy, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// Whether a judged database holds a saved game: `gameKey` among its rows, or any row the
+// store can show when the game names no key.
+bool holdsGameIn(sqlite3* db, const std::string& gameKey, std::string* why) {
+    Query q(db, gameKey.empty() ? "SELECT 1 FROM kv WHERE typeof(key) = 'text' AND "
+                                  "typeof(value) IN ('integer', 'text') LIMIT 1"
+                                : "SELECT 1 FROM kv WHERE key = ?1 AND typeof(value) IN ('integer', 'text') LIMIT 1");
+    if (q.prepared() != SQLITE_OK) {
+        *why = "no settings table";
+        return false;
+    }
+    if (!gameKey.empty())
+        sqlite3_bind_text(q.get(), 1, gameKey.data(), static_cast<int>(gameKey.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(q.get());
+    if (rc != SQLITE_ROW) *why = rc == SQLITE_DONE ? "no saved game in it" : sqlite3_errmsg(db);
+    return rc == SQLITE_ROW;
+}
+
+// Writes a file that did not exist, whole and on the disk before it returns. A link or
+// anything else left under the name makes it fail rather than write through it.
+bool writeNewFile(const std::string& path, const std::string& bytes, std::string* why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    reached("temporary file created");
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        if (done == 0 && bytes.size() > 1) {
+            // Two writes, so that a stop between them leaves a half-written file to start from.
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size() / 2);
+            ok = n > 0;
+            if (ok) done += static_cast<size_t>(n);
+            reached("temporary file half written");
+            continue;
+        }
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) *why = std::strerror(errno);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// A rename is on the disk once its folder is.
+void syncFolder(const std::string& path) {
+    std::string parent = fs::path(path).parent_path().string();
+    if (parent.empty()) parent = ".";
+    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Our own scratch names, left by a start that was stopped: a link or a file is removed, anything
+// else is not ours to touch.
+void discardLeftovers(const std::string& path) {
+    for (const char* scratch : {".restore", ".bak-new"}) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            const std::string p = path + scratch + suffix;
+            struct stat st;
+            if (lstat(p.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(p.c_str());
+        }
+    }
+}
+
+// Whether this process may not write the store or make files beside it.
+bool cannotWrite(const std::string& path) {
+    std::string parent = fs::path(path).parent_path().string();
+    if (parent.empty()) parent = ".";
+    return faccessat(AT_FDCWD, parent.c_str(), W_OK, AT_EACCESS) != 0 ||
+           faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 // Copies a whole database with SQLite's backup interface, which reads a consistent snapshot
@@ -160,9 +320,13 @@ std::string backupName(const std::string& path, int n) {
 
 }  // namespace
 
-std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice) {
+void (*Store::restoreStep)(const char*) = nullptr;
+
+std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice, const std::string& gameKey) {
     std::unique_ptr<Store> store(new Store());
     store->path_ = path;
+    store->gameKey_ = gameKey;
+    store->changed();
     std::string said;
     if (!store->openOnDisk(&said)) {
         // A fallback file would be a name others can predict and the next session would load
@@ -172,6 +336,10 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* notice)
     }
     if (notice) *notice = said;
     return store;
+}
+
+bool Store::holdsGame() const {
+    return gameKey_.empty() ? size_ > 0 : hasKey(gameKey_);
 }
 
 bool Store::openOnDisk(std::string* notice) {
@@ -184,29 +352,87 @@ bool Store::openOnDisk(std::string* notice) {
             return false;
         }
     }
+    discardLeftovers(path_);
 
+    // What the start found, when it is not a store to play from as it is.
+    enum class Found { Missing, NoGame, Unreadable } found = Found::Missing;
     std::string why;
-    const Opened result = openFile(&why);
-    if (result == Opened::Ok) {
-        keepBackup();
-        return true;
+    if (nameTaken(path_)) {
+        bool files = regularOrAbsent(path_, &why);
+        for (const char* suffix : kCompanions) files = files && regularOrAbsent(path_ + suffix, &why);
+        if (!files) {
+            *notice = "Cannot open the settings store " + path_ + ": " + why + ".";
+            return false;
+        }
+        const Opened result = openFile(&why);
+        if (result == Opened::Ok && holdsGame()) {
+            keepBackup();
+            return true;
+        }
+        if (result == Opened::Failed) {
+            closeFile(true);
+            std::string readWhy;
+            if (cannotWrite(path_) && openReadOnly(&readWhy)) {
+                *notice = "The settings store " + path_ + " cannot be written (" + why +
+                          "). The game is played from it as it is, but progress is not being saved.";
+                return true;
+            }
+            *notice = "Cannot open the settings store " + path_ + ": " + why + ".";
+            return false;
+        }
+        found = result == Opened::Ok ? Found::NoGame : Found::Unreadable;
     }
-    closeFile(true);
-    if (result == Opened::Failed) {
+
+    std::string backup, image;
+    if (newestGoodBackup(&backup, &image)) {
+        closeFile(found == Found::Unreadable);
+        std::string aside, restoreWhy;
+        const bool restored = restore(image, &aside, &restoreWhy);
+        std::string said = found == Found::Missing ? "The settings store " + path_ + " was missing."
+                           : found == Found::NoGame
+                               ? "The settings store " + path_ + " holds no saved game."
+                               : "The settings store " + path_ + " could not be read (" + why + ").";
+        if (!aside.empty()) said += " It was moved to " + aside + ".";
+        if (restored) {
+            *notice = said + " The store was restored from its backup " + backup + ".";
+            std::string openWhy;
+            if (openFile(&openWhy) == Opened::Ok) return true;
+            closeFile(false);
+            *notice += " The restored store could not be opened: " + openWhy + ".";
+            return false;
+        }
+        said += " Its backup " + backup + " could not be restored: " + restoreWhy + ".";
+        if (found != Found::Unreadable || !aside.empty()) {
+            // The file in the store's place, if any, is as it was: play from it or start one.
+            *notice = said;
+            if (openFile(&why) == Opened::Ok) return true;
+            closeFile(false);
+            *notice += " The store could not be opened either: " + why + ".";
+            return false;
+        }
+        *notice = said;
+    } else if (found == Found::NoGame) {
+        return true;  // a new game, with nothing to bring back
+    } else if (found == Found::Missing) {
+        if (openFile(&why) == Opened::Ok) return true;
+        closeFile(false);
         *notice = "Cannot open the settings store " + path_ + ": " + why + ".";
         return false;
     }
 
+    // Unreadable and nothing brought back: keep the bytes aside, start afresh.
+    closeFile(true);
     std::string aside, moveWhy;
     if (!moveAside(path_, &aside, &moveWhy)) {
-        *notice = "The settings store " + path_ + " cannot be read (" + why +
+        *notice = (notice->empty() ? "" : *notice + " ") + "The settings store " + path_ + " cannot be read (" + why +
                   ") and could not be moved aside: " + moveWhy + ".";
         return false;
     }
-    const std::string restoredFrom = restoreFromBackup();
-    *notice = "The settings store " + path_ + " could not be read (" + why + "). It was moved to " + aside +
-              (restoredFrom.empty() ? std::string(" and a new, empty store was started.")
-                                    : " and the store was restored from its backup " + restoredFrom + ".");
+    if (notice->empty())
+        *notice = "The settings store " + path_ + " could not be read (" + why + "). It was moved to " + aside +
+                  " and a new, empty store was started.";
+    else
+        *notice += " It was moved to " + aside + " and a new, empty store was started.";
     std::string freshWhy;
     if (openFile(&freshWhy) != Opened::Ok) {
         closeFile(false);
@@ -216,47 +442,116 @@ bool Store::openOnDisk(std::string* notice) {
     return true;
 }
 
+// A backup is good when it is a regular file (not a link, FIFO or device), reads as a whole
+// database and holds a saved game. `image` (when given) receives its bytes, as a plain file.
+bool Store::goodBackup(const std::string& name, std::string* image, std::string* why) {
+    std::string bytes;
+    if (!readRegularFile(name, false, &bytes, why)) return false;
+    sqlite3* db = openImage(bytes, why);
+    const bool good = db && judge(db, why) == Opened::Ok && holdsGameIn(db, gameKey_, why);
+    sqlite3_close_v2(db);
+    if (good && image) *image = std::move(bytes);
+    return good;
+}
+
+bool Store::newestGoodBackup(std::string* name, std::string* image) {
+    for (int n = 1; n <= kBackups; ++n) {
+        std::string why;
+        if (goodBackup(backupName(path_, n), image, &why)) {
+            *name = backupName(path_, n);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts a backup's image in the store's place: written whole beside it first, then whatever
+// is in the store's place moved aside, then renamed in. A stop at any point leaves either what
+// was there or the restored store, and a store that is gone is restored again at the next start.
+bool Store::restore(const std::string& image, std::string* aside, std::string* why) {
+    const std::string temp = path_ + ".restore";
+    if (!writeNewFile(temp, image, why)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!moveAside(path_, aside, why)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+        *why = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(path_);
+    reached("renamed into place");
+    return true;
+}
+
 // At each start, before the game writes anything, the store as found becomes the newest of
-// three backups. An empty store is not worth a place: it would push out a real one.
+// three backups. A store without a saved game is not worth a place: it would push out a real
+// one. Only regular files take part: the good backups move one place on, oldest first, over
+// bad ones where those are in the way, and only the oldest good one is dropped.
 void Store::keepBackup() {
-    if (size_ == 0) return;
+    if (!holdsGame()) return;
+    std::vector<int> places, good;  // usable slots, and the indices into them of good backups
+    for (int n = 1; n <= kBackups; ++n) {
+        const std::string name = backupName(path_, n);
+        struct stat st;
+        const bool there = lstat(name.c_str(), &st) == 0;
+        if (there && !S_ISREG(st.st_mode)) continue;  // not ours to replace
+        if (there) {
+            std::string why;
+            if (goodBackup(name, nullptr, &why)) good.push_back(static_cast<int>(places.size()));
+        }
+        places.push_back(n);
+    }
+    if (places.empty()) {
+        std::cerr << "store: no backup of " << path_ << " is kept: no backup name is free for it\n";
+        return;
+    }
     const std::string fresh = path_ + ".bak-new";
-    std::error_code ec;
-    fs::remove(fresh, ec);
     std::string why;
     if (!copyDatabase(db_, fresh, &why)) {
-        fs::remove(fresh, ec);
+        ::unlink(fresh.c_str());
         std::cerr << "store: no backup of " << path_ << " could be made: " << why << "\n";
         return;
     }
-    for (int n = kBackups - 1; n >= 1; --n) {
-        const std::string older = backupName(path_, n);
-        if (nameTaken(older) && std::rename(older.c_str(), backupName(path_, n + 1).c_str()) != 0)
-            std::cerr << "store: cannot move the backup " << older << ": " << std::strerror(errno) << "\n";
+    for (int k = static_cast<int>(good.size()) - 1; k >= 0; --k) {
+        if (k + 1 >= static_cast<int>(places.size())) continue;  // the oldest, replaced by the one before it
+        const int from = places[good[k]], to = places[k + 1];
+        if (from == to) continue;
+        if (std::rename(backupName(path_, from).c_str(), backupName(path_, to).c_str()) != 0)
+            std::cerr << "store: cannot move the backup " << backupName(path_, from) << ": " << std::strerror(errno)
+                      << "\n";
     }
-    if (std::rename(fresh.c_str(), backupName(path_, 1).c_str()) != 0)
-        std::cerr << "store: cannot keep the backup " << backupName(path_, 1) << ": " << std::strerror(errno) << "\n";
+    if (std::rename(fresh.c_str(), backupName(path_, places[0]).c_str()) != 0)
+        std::cerr << "store: cannot keep the backup " << backupName(path_, places[0]) << ": " << std::strerror(errno)
+                  << "\n";
 }
 
-// Puts the newest backup that reads as a good store in the place of the store (which was
-// moved aside); the backup itself stays where it is. Returns its name, or empty when none would do.
-std::string Store::restoreFromBackup() {
-    for (int n = 1; n <= kBackups; ++n) {
-        const std::string name = backupName(path_, n);
-        if (!nameTaken(name)) continue;
-        std::string why;
-        sqlite3* db = connect(name, SQLITE_OPEN_READONLY, &why);
-        const bool good = db && judge(db, &why) == Opened::Ok;
-        const bool restored = good && copyDatabase(db, path_, &why);
-        sqlite3_close_v2(db);
-        if (restored) return name;
-        if (good) {
-            // A half-made copy must not pass for the store.
-            std::error_code ec;
-            fs::remove(path_, ec);
+// Plays from a store that cannot be written: read through a read-only connection, or from
+// the file's bytes where even that needs a write (a store in write-ahead-log mode whose
+// folder is read-only). Every flush then fails, so the game says progress is not being saved.
+bool Store::openReadOnly(std::string* why) {
+    closeFile(false);
+    db_ = connect(path_, SQLITE_OPEN_READONLY, why);
+    auto usable = [&] {
+        return db_ && judge(db_, why) == Opened::Ok && prepareStatements(db_, true, why) == Opened::Ok &&
+               loadRows(why) == Opened::Ok;
+    };
+    if (!usable()) {
+        closeFile(false);
+        std::string bytes;
+        if (!readRegularFile(path_, true, &bytes, why)) return false;
+        db_ = openImage(bytes, why);
+        if (!usable()) {
+            closeFile(false);
+            return false;
         }
     }
-    return std::string();
+    flushed_ = false;
+    return true;
 }
 
 void Store::openInMemory() {
@@ -494,7 +789,13 @@ void Store::setString(const std::string& key, const std::string& value) {
     put(key, value);
 }
 
+void Store::changed() {
+    static std::atomic<uint64_t> last{0};
+    revision_ = ++last;
+}
+
 void Store::put(const std::string& key, Value value) {
+    changed();
     Slot slot = &*entries_.try_emplace(key).first;
     Entry& e = slot->second;
     if (!e.value) ++size_;
@@ -510,6 +811,7 @@ void Store::list(Slot slot) {
 }
 
 void Store::deleteAll() {
+    changed();
     for (auto& entry : entries_) {
         entry.second.value.reset();
         if (entry.second.saved) list(&entry);

@@ -23,15 +23,25 @@ public:
 
     // Opens or creates the store at path. A file that is not a readable database is renamed
     // aside (its new name carries the time) and a fresh store is started; `notice` then
-    // receives a message that says where the old file went (and is left empty otherwise).
+    // receives a one-line message that says where the old file went (and is left empty
+    // otherwise).
     // Each start keeps the store as found in `<path>.bak1` (the older ones move on to .bak2
-    // and .bak3, the oldest is dropped); a file that cannot be read is replaced from the
-    // newest backup that can, and notice names it.
-    // When no file can be had (locked, unreadable for a reason other than its contents, or
-    // not even a fresh one can be created) the store lives in memory for this session only:
-    // it answers and flushes as any other, nothing of it reaches a shared place, and notice
-    // says why. Never null.
-    static std::unique_ptr<Store> open(const std::string& path, std::string* notice);
+    // and .bak3, the oldest good one is dropped, never for a bad one; what is not a regular file
+    // is left alone). A backup is good when it reads as a whole database holding a saved game.
+    // A store that cannot be read, is missing, or holds no saved game is replaced from the
+    // newest good backup, restored beside it and renamed into place, and notice names it.
+    // `gameKey` is a key every save of the game writes: a store or backup without it holds no
+    // saved game. Empty: any value will do.
+    // A readable store in a place that cannot be written is played from: it answers as found
+    // and every flush fails (persisting() stays false), and notice says so.
+    // When no file can be had (locked, unreadable for a reason other than its contents, not a
+    // regular file, or not even a fresh one can be created) the store lives in memory for this
+    // session only: it answers and flushes as any other, nothing of it reaches a shared place,
+    // and notice says why. Never null.
+    static std::unique_ptr<Store> open(const std::string& path, std::string* notice, const std::string& gameKey = {});
+    // Called between the steps of a restore from a backup, with the step's name. Tests end
+    // the process there, to see that a start at any point afterwards gets the save back.
+    static void (*restoreStep)(const char* step);
     // Closes without flushing: what was not flushed is lost, as when the game is closed.
     ~Store();
     Store(const Store&) = delete;
@@ -59,6 +69,10 @@ public:
 
     const std::string& path() const { return path_; }
     size_t size() const { return size_; }
+    // Changes with every set and deleteAll, and differs between any two stores of a process:
+    // a writer that saw the same revision after its last write knows the values it wrote are
+    // still the ones held, and need not set them again.
+    uint64_t revision() const { return revision_; }
 
 private:
     // One entry per key known in memory or in the file, so that a set, which the game makes
@@ -80,6 +94,8 @@ private:
     std::vector<Slot> dirty_;  // entries whose value may differ from saved
     size_t size_ = 0;          // entries with a value
     bool wipe_ = false;        // deleteAll since the last flush
+    uint64_t revision_ = 0;
+    void changed();
     bool inMemory_ = false;
     bool flushed_ = true;  // the last flush that wrote anything succeeded
 
@@ -91,11 +107,16 @@ private:
     sqlite3_stmt* eraseForeign_ = nullptr;
 
     static constexpr int kBackups = 3;
+    std::string gameKey_;
+    bool holdsGame() const;
+    bool goodBackup(const std::string& name, std::string* image, std::string* why);
+    bool newestGoodBackup(std::string* name, std::string* image);
+    bool restore(const std::string& image, std::string* aside, std::string* why);
     void keepBackup();
-    std::string restoreFromBackup();
 
     enum class Opened { Ok, Unreadable, Failed };
     bool openOnDisk(std::string* notice);
+    bool openReadOnly(std::string* why);
     void openInMemory();
     Opened openFile(std::string* why);
     Opened judgeReadOnly(bool* judged, std::string* why);

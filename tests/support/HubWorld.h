@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "game/Game.h"
 #include "game/combat/Player.h"
 #include "game/hub/MainMgr.h"
 #include "platform/app/Engine.h"
@@ -160,7 +161,9 @@ private:
         write("PEnemy.json", R"([{"hp": "5", "en": "SLIME", "enj": "スライム"}, {"hp": "5", "en": "SLIME"}])");
         oldErr_ = std::cerr.rdbuf(errors.rdbuf());
         oldLog_ = std::clog.rdbuf(errors.rdbuf());
-        engine = std::make_unique<eng::Engine>(dir.engineOptions(lang));
+        eng::EngineOptions options = dir.engineOptions(lang);
+        options.game.savedGameKey = game::info().savedGameKey;  // what tells a save from none
+        engine = std::make_unique<eng::Engine>(options);
     }
     void close() {
         engine.reset();
