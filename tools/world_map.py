@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """world_map.py CONTENT_DIR OUT_DIR: draws the world from the stage templates.
 
-world.svg: every stage a box coloured by its area (the folder of its stage code), stairs as
-solid arrows, doors, ladders and magic circles as dashed arrows; areas in rows in the order
-the house reaches them. strength.svg: stage by stage along the walk to the second true ending
+world.svg: every stage a box coloured by its row (the folder of its stage code; the Map
+folder's places go with the island map they lead back to), rows in the order of play; stairs
+as solid arrows and ladders, doors and circles as dashed ones within a row, the ways between
+rows written in their boxes with what they ask for (a building's or door's flag_show gate, the
+ticket, the pickaxe, the rainbow, the magical rod). strength.svg: stage by stage along the walk to the second true ending
 (tools/walk_gen.py, the game's own rules), the strongest foe of each stage against the
 player's strength and defence. curve.svg: the curve measured by tests/balance_check.py (which
 writes OUT_DIR/curve.tsv when given it) against its targets."""
@@ -61,9 +63,28 @@ def walk(n):
     yield n
     for c in n['children']: yield from walk(c)
 
+# Buildings whose door is opened by the game's own rule rather than by a condition.
+BUILD_RULE = {'BuildAirplain': 'AIRLINE TICKET (9)', 'BuildRock': 'rock broken with the PICKAXE (8)',
+              'BuildRainbow': 'RAINBOW (62)'}
+
+
+def gate_of(b):
+    """What a way asks for, in words: its flag_show conditions and, for the magic circle and the
+    game's own buildings, the rule that opens them."""
+    need = [f"flag {c['flag']}" for c in b.get('conditions', []) if c.get('kind') == 'flag_show']
+    if b['class'] == 'MagicSquare':
+        need.append((f"flag {b['flag']} + " if b.get('flag') else '') + 'MAGICAL ROD (48)')
+    if b['class'] in BUILD_RULE: need.append(BUILD_RULE[b['class']])
+    return ', '.join(need)
+
+
+def shut_twin(b):
+    return any(c.get('kind') == 'flag_hide' for c in b.get('conditions', []))
+
+
 def stage_info(content, code):
     root = content.node('Prefabs/Stage/' + code)
-    info = {'code': code, 'stairs': [], 'doors': [], 'enemies': [], 'items': [], 'id': None}
+    info = {'code': code, 'stairs': [], 'doors': [], 'ways': [], 'enemies': [], 'items': [], 'id': None}
     for b in root['behaviours']:
         if b['class'] == 'StageA': info['id'] = b.get('stage_id'); info['title'] = b.get('stageName', code)
     for c in list(walk(root))[1:]:
@@ -71,6 +92,10 @@ def stage_info(content, code):
             cls = b['class']
             if cls == 'StairUp': info['stairs'].append(b.get('nextStage'))
             elif 'nextStage' in b: info['doors'].append(b.get('nextStage'))
+            # Every way out with what it asks for; a shut building's twin leads nowhere.
+            if 'nextStage' in b and b.get('nextStage') != code and not shut_twin(b):
+                name = b.get('buildName') or {'StairUp': 'stair', 'MagicSquare': 'circle'}.get(cls, c['name'])
+                info['ways'].append((b['nextStage'], name, gate_of(b), cls == 'StairUp'))
             # A boss fought with its weak items and a bomb with the round crystal keep their records;
             # a flame and a time bomb take numbers of their own, so they are no measure of the curve.
             if cls in ('Enemy', 'EnemyBoss', 'EnemyBakudan') and c['name'].startswith('Enemy'):
@@ -89,44 +114,87 @@ def order_from_house(stages):
         todo += reversed(stages[s]['stairs'] + stages[s]['doors'])
     return order + sorted(set(stages) - seen)
 
-PALETTE = ['#e8c170', '#8fb3d9', '#b5a1d6', '#9ccc8a', '#d9a06b', '#c9c2b0', '#70a9c9', '#b07a6a',
-           '#c8e4f4', '#7a6a9a', '#6a7aa0', '#e0d060', '#e07050', '#a0d0f0', '#f0a0c0']
+# Light fills, so that the small print in the boxes stays readable on every row.
+PALETTE = ['#f0d89a', '#b8cde6', '#d2c4e8', '#bfe0b0', '#ecc49e', '#ddd8c8', '#a9d0e3', '#e3b8ad',
+           '#d8ecf7', '#c9bfdc', '#bcc7de', '#ece39a', '#f2b3a3', '#c4e2f4', '#f5c6d8']
+
+# Rows in the order of play; a folder not named here gets a row of its own after them.
+ROWS = ['House', 'Tower', 'Crypt', 'Keep', 'Map01', 'Lighthouse', 'Grove', 'Castle', 'Map02', 'Desert', 'Sea',
+        'Spike', 'Ice', 'Abyss', 'Space', 'Spark', 'Volcano', 'Sky']
+ROW_TITLE = {'Map01': 'Island', 'Map02': 'Southern island'}
+
+
+def row_of(stages, s):
+    """The folder, except that the Map folder's places go with the map their door leads back to."""
+    folder, name = s.split('/')
+    if folder != 'Map': return folder
+    if name.startswith('Map'): return name
+    back = [n for n, way, _, _ in stages[s]['ways'] if way == 'Door' and n.startswith('Map/Map')]
+    return back[0].split('/')[1] if back else 'Map01'
+
+
+def esc(t):
+    return t.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+
 
 def world_svg(stages, order, out):
-    areas = OrderedDict()
-    for s in order: areas.setdefault(s.split('/')[0], []).append(s)
-    W, H, GX, GY = 120, 34, 22, 40
-    pos = {}
-    for r, (a, codes) in enumerate(areas.items()):
-        for i, s in enumerate(codes):
-            pos[s] = (150 + i * (W + GX), 30 + r * (H + GY))
-    width = 150 + max(len(c) for c in areas.values()) * (W + GX) + 20
-    height = 30 + len(areas) * (H + GY) + 10
+    rows = OrderedDict((r, []) for r in ROWS)
+    for s in order: rows.setdefault(row_of(stages, s), []).append(s)
+    rows = OrderedDict((r, c) for r, c in rows.items() if c)
+    where = {s: r for r, codes in rows.items() for s in codes}
+    # Ways inside a row are arrows (solid: stairs; dashed: ladders, doors, circles); a way to
+    # another row is written in the box it leaves ("out") and the box it enters ("in"), so the
+    # maps' dozens of buildings do not cross the whole picture.
+    lines = {s: [] for s in order}
+    arrows = []
+    for s in order:
+        for n, name, gate, stair in stages[s]['ways']:
+            if n not in where: continue
+            g = f' [{gate}]' if gate else ''
+            if where[n] == where[s]:
+                # A place's door home to its own map goes without saying: the row tells it.
+                if not s.startswith('Map/Map') and not n.startswith('Map/Map'): arrows.append((s, n, not stair, gate))
+                elif s.startswith('Map/Map'): lines[n].append(f'in: {name} on {s.split("/")[1]}{g}')
+                continue
+            # A map's buildings are told in the boxes they lead to, a way back to a map in the box it leaves.
+            if not s.startswith('Map/Map'):
+                lines[s].append(f'out: {"" if stair else name + " "}to {n.split("/")[1]}{g}')
+            if not n.startswith('Map/Map'):
+                lines[n].append(f'in: {name} on {s.split("/")[1]}{g}')
+    W, GX, GY, LINE = 190, 16, 26, 11
+    heights = {r: 30 + LINE * max(len(lines[s]) for s in codes) for r, codes in rows.items()}
+    pos, y = {}, 60
+    for r, codes in rows.items():
+        for i, s in enumerate(codes): pos[s] = (150 + i * (W + GX), y)
+        y += heights[r] + GY
+    width = 150 + max(len(c) for c in rows.values()) * (W + GX) + 20
+    height = y + 10
     o = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" font-family="sans-serif" font-size="10">',
          '<defs><marker id="a" markerWidth="8" markerHeight="8" refX="7" refY="4" orient="auto"><path d="M0,0 L8,4 L0,8 z" fill="#333"/></marker></defs>',
-         f'<rect width="{width}" height="{height}" fill="#fbfaf6"/>']
-    for r, a in enumerate(areas):
-        o.append(f'<text x="10" y="{30 + r * (H + GY) + 21}" font-size="13" font-weight="bold">{a}</text>')
-    def arrow(a, b, dashed):
+         f'<rect width="{width}" height="{height}" fill="#fbfaf6"/>',
+         '<text x="10" y="24" font-size="13">Stages in the order of play, one row a place (boxes: code, stage id, foes, items held). '
+         'Solid arrows: stairs; dashed: ladders, doors and circles within a row. "in"/"out": ways between rows; '
+         '[...]: what the way asks for (a flag_show gate, an item).</text>']
+    for r, codes in rows.items():
+        o.append(f'<text x="10" y="{pos[codes[0]][1] + 21}" font-size="13" font-weight="bold">{esc(ROW_TITLE.get(r, r))}</text>')
+    def arrow(a, b, dashed, gate):
         (x1, y1), (x2, y2) = pos[a], pos[b]
-        if y1 == y2 and x2 > x1: p1, p2 = (x1 + W, y1 + H / 2), (x2, y2 + H / 2)
-        elif y1 == y2: p1, p2 = (x1 + W / 2, y1), (x2 + W / 2, y2)
-        else: p1, p2 = (x1 + W / 2, y1 + (H if y2 > y1 else 0)), (x2 + W / 2, y2 + (0 if y2 > y1 else H))
-        mid = ((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2 - (18 if y1 == y2 and x2 <= x1 else 0))
+        if x2 > x1: p1, p2, bend = (x1 + W, y1 + 15), (x2, y2 + 15), 0
+        else: p1, p2, bend = (x1 + W / 2, y1), (x2 + W / 2, y2), 18
+        mid = ((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2 - bend)
         d = ' stroke-dasharray="4,3"' if dashed else ''
         o.append(f'<path d="M{p1[0]},{p1[1]} Q{mid[0]},{mid[1]} {p2[0]},{p2[1]}" fill="none" stroke="#333"{d} marker-end="url(#a)"/>')
-    for s in order:
-        for n in stages[s]['stairs']:
-            if n in pos: arrow(s, n, False)
-        for n in stages[s]['doors']:
-            if n in pos: arrow(s, n, True)
-    for r, (a, codes) in enumerate(areas.items()):
+        if gate: o.append(f'<text x="{mid[0]:.0f}" y="{mid[1] - 2:.0f}" font-size="8" text-anchor="middle">[{esc(gate)}]</text>')
+    for a, b, dashed, gate in arrows: arrow(a, b, dashed, gate)
+    for k, (r, codes) in enumerate(rows.items()):
         for s in codes:
             x, y = pos[s]; st = stages[s]
-            o.append(f'<rect x="{x}" y="{y}" width="{W}" height="{H}" rx="4" fill="{PALETTE[r % len(PALETTE)]}" stroke="#333"/>')
-            o.append(f'<text x="{x + 4}" y="{y + 13}">{s.split("/")[1]} #{st["id"]}</text>')
+            o.append(f'<rect x="{x}" y="{y}" width="{W}" height="{heights[r]}" rx="4" fill="{PALETTE[k % len(PALETTE)]}" stroke="#333"/>')
+            o.append(f'<text x="{x + 4}" y="{y + 12}" font-weight="bold">{esc(s.split("/")[1])} #{st["id"]}</text>')
             items = ','.join(str(i) for i in st['items'])
-            o.append(f'<text x="{x + 4}" y="{y + 27}" font-size="9">{len(st["enemies"])} foes{"  items " + items if items else ""}</text>')
+            o.append(f'<text x="{x + 4}" y="{y + 24}" font-size="9">{len(st["enemies"])} foes{"  items " + items if items else ""}</text>')
+            for i, t in enumerate(lines[s]):
+                o.append(f'<text x="{x + 4}" y="{y + 35 + i * LINE}" font-size="8">{esc(t)}</text>')
     o.append('</svg>')
     open(out, 'w').write('\n'.join(o) + '\n')
 
@@ -189,7 +257,8 @@ def curve_svg(curve_tsv, out):
         X = lambda i: M + 30 + i * (W - 2 * M - 60) / max(1, len(labels) - 1)
         o.append(f'<text x="{M}" y="{y0 + 12}" font-weight="bold">{title}</text>')
         o.append(f'<rect x="{M}" y="{Y(band[1]):.1f}" width="{W - 2 * M}" height="{Y(band[0]) - Y(band[1]):.1f}" fill="#d8ecd0"/>')
-        o.append(f'<text x="{W - M - 4}" y="{Y(band[1]) + 12:.1f}" text-anchor="end" fill="#4a7a3a">target {fmt(band[0])} to {fmt(band[1])}</text>')
+        # The band's label sits at its lower right, clear of the points' own labels above them.
+        o.append(f'<text x="{W - M - 4}" y="{Y(band[0]) - 4:.1f}" text-anchor="end" fill="#4a7a3a">target {fmt(band[0])} to {fmt(band[1])}</text>')
         o.append(f'<line x1="{M}" y1="{Y(0):.1f}" x2="{W - M}" y2="{Y(0):.1f}" stroke="#333"/>')
         pts = ' '.join(f'{X(i):.1f},{Y(v):.1f}' for i, v in enumerate(values))
         o.append(f'<polyline points="{pts}" fill="none" stroke="#2a6ab0" stroke-width="2"/>')
