@@ -29,6 +29,8 @@ EXITS = ('StairUp', 'PartsMove', 'MagicSquare', 'Build', 'BuildAirplain', 'Build
 POKE_TAPS = 12      # a talking object is tapped this often a visit: enough for every chore
 HOLD_LIMIT = 40     # seconds a foe is held before the bot gives it up
 BLOCK_TAPS = 30     # taps on a foe that a hold does not hurt
+# Five fixed ticks a frame: the world's rules run on its ticks as ever, in a fifth of the frames.
+FRAME = 0.1
 
 
 class Game:
@@ -227,7 +229,7 @@ def explore(exe, seed, steps, content, verbose=False):
     with tempfile.TemporaryDirectory(prefix='explore-') as tmp:
         g = Game(exe, os.path.join(tmp, 'save.db'), seed, content)
         try:
-            g.run('scene Main', 'frames 2')
+            g.run(f'frametime {FRAME}', 'scene Main', 'frames 2')
             bot = Explorer(g, random.Random(seed))
             bot.verbose = verbose
             for _ in range(steps):
