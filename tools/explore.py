@@ -148,7 +148,7 @@ class Explorer:
 
     def leave(self, here):
         """Tries the stage's ways out in a random order; the stage it went to, or None."""
-        exits = self.look()['exit']
+        exits = self.seen['exit']
         for path in self.rng.sample(exits, len(exits)):
             if self.dead(): return None
             # A building answers its first tap with its panel and its second by going in.
@@ -175,7 +175,7 @@ class Explorer:
                      if p not in unhurt and self.shown(p))
         if self.g.number('MainMgr.clear_cnt') <= others: return None
         stairs = set(self.stairs)
-        if any(p not in stairs and self.shown(p) for p in self.look()['exit']): return None
+        if any(p not in stairs and self.shown(p) for p in self.seen['exit']): return None
         return 'the stair waits for ' + ', '.join(p[len(S):] for p in unhurt) + ', which nothing hurts'
 
     def visit(self):
@@ -184,7 +184,8 @@ class Explorer:
         here = self.stage()
         self.visits += 1
         self.shop()
-        seen = self.look()
+        # One look a visit: what shows later (a stair, a chest) is in it already, hidden.
+        seen = self.seen = self.look()
         outcome = {}
         for path in self.rng.sample(seen['foe'], len(seen['foe'])):
             outcome[path] = self.fight(path)
