@@ -103,12 +103,15 @@ add_custom_command(
   DEPENDS ${TT_WEB_DIR}/chars.js ${TT_CONTENT_FILES} ${TT_TEXT_SOURCES}
   COMMENT "Subsetting the Japanese font to the game's characters")
 
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_executable(taptower_web app/main.cpp)
 target_link_libraries(taptower_web PRIVATE tt_game)
 target_link_options(taptower_web PRIVATE -sENVIRONMENT=web,worker -lidbfs.js -sFORCE_FILESYSTEM=1
                     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_tt_print,_tt_where
-                    --preload-file ${CMAKE_SOURCE_DIR}/content@/content --preload-file ${TT_STAGE}/fonts@/fonts
-                    --exclude-file "*.md")
+                    # SDL's own JavaScript calls these two (a file: make would eat the names' "$")
+                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-functions.json
+                    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+                    "SHELL:--preload-file ${TT_STAGE}/fonts@/fonts" "SHELL:--exclude-file *.md")
 set_target_properties(taptower_web PROPERTIES OUTPUT_NAME taptower RUNTIME_OUTPUT_DIRECTORY ${TT_SITE} SUFFIX .js)
 # The preloaded files are read at link time.
 set_property(TARGET taptower_web APPEND PROPERTY LINK_DEPENDS ${TT_STAGE}/fonts/game.ttf ${TT_CONTENT_FILES})
