@@ -52,8 +52,7 @@ std::string portable(T v) {
         char whole[400];
         std::snprintf(whole, sizeof whole, "%.0f", double(std::fabs(v)));
         fixed = whole;
-    }
-    else if (exp >= 0)
+    } else if (exp >= 0)
         fixed = digits.substr(0, size_t(exp + 1)) + "." + digits.substr(size_t(exp + 1));
     else
         fixed = "0." + std::string(size_t(-exp - 1), '0') + digits;
