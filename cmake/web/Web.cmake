@@ -46,14 +46,19 @@ endif()
 get_filename_component(TT_DESKTOP_FONT "${TT_DESKTOP_FONT}" REALPATH)
 message(STATUS "Japanese font: ${TT_DESKTOP_FONT}")
 
-# The code catches a few exceptions (script lines, sound and JSON text): catching stays on.
-set(TT_WEB_FLAGS -sDISABLE_EXCEPTION_CATCHING=0)
-add_compile_options(${TT_WEB_FLAGS})
-add_link_options(${TT_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+# Exceptions: catching them costs every call in a function with cleanups a trip through
+# JavaScript (emscripten's wasm exceptions need a C++ library this compiler does not ship), and
+# made the walks three to four times slower than native. So only the files that catch are
+# compiled to catch: a script line's error (the driver), a sound or JSON text that cannot be
+# read. A throw still reaches them from anywhere; the frames it crosses on the way skip their
+# destructors, which only matters on those error paths.
+set(TT_CATCHING_SOURCES platform/app/Driver.cpp platform/audio/SoundDescription.cpp platform/content/JsonText.cpp)
+add_link_options(-sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
 
 set(TT_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
 file(GLOB_RECURSE TT_PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 add_library(tt_platform STATIC ${TT_PLATFORM_SOURCES})
+set_source_files_properties(${TT_CATCHING_SOURCES} PROPERTIES COMPILE_OPTIONS -sDISABLE_EXCEPTION_CATCHING=0)
 set(TT_PLATFORM_ONLY ${CMAKE_BINARY_DIR}/platform-only)
 file(MAKE_DIRECTORY ${TT_PLATFORM_ONLY})
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/platform ${TT_PLATFORM_ONLY}/platform SYMBOLIC)
