@@ -112,7 +112,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-functions.json "[\"$autoResumeAudioContext
 add_executable(taptower_web app/main.cpp)
 target_link_libraries(taptower_web PRIVATE tt_game)
 target_link_options(taptower_web PRIVATE -sENVIRONMENT=web,worker -lidbfs.js -sFORCE_FILESYSTEM=1
-                    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_tt_print,_tt_where
+                    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_tt_print,_tt_where,_tt_dialog
                     # SDL's own JavaScript calls these two (a file: make would eat the names' "$")
                     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-js-functions.json
                     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"

@@ -180,6 +180,15 @@ EMSCRIPTEN_KEEPALIVE const char* tt_print(const char* ref) {
     return p.answer.c_str();
 }
 
+// The text of the open dialog (its title and message), empty when none is open; as the driver's
+// `expect dialog` sees it.
+EMSCRIPTEN_KEEPALIVE const char* tt_dialog() {
+    eng::Page& p = *eng::g_page;
+    p.answer.clear();
+    if (p.app && p.app->engine().dialogs().isOpen()) p.answer = p.app->engine().dialogs().text();
+    return p.answer.c_str();
+}
+
 // "x y": the centre of the hit area of the object at PATH, in CSS pixels from the canvas's top
 // left; empty when no active object there has a hit area on screen.
 EMSCRIPTEN_KEEPALIVE const char* tt_where(const char* path) {

@@ -146,6 +146,7 @@ test('a finger plays the first fight, the save survives a reload, and the game s
   await waitFor(page, 'play to go on after the flash', async () => (await value(page, 'MainMgr.isActive')) === '1');
   const stair = await where(page, 'Stage/StageA/StairUp');
   assert.ok(stair, 'the stair can be tapped');
+  assert.equal(await page.evaluate(() => tapTower.dialog()), null, 'a browser that keeps the save says nothing of it');
   const shown = await pixelsOf(page, stair, 12, stairColours);
   const blank = await page.evaluate(async (data, c, half, wanted) => {
     const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
@@ -202,4 +203,25 @@ test('Japanese from ?lang=ja', async () => {
   const name = await value(page, 'label:MainMgr.HeadRightEnemyName');
   assert.match(name, /[\u3040-\u30ff\u4e00-\u9fff]/, `the enemy's name in Japanese: ${name}`);
   await page.browserContext().close();
+});
+
+test('a browser that keeps no files (private browsing, a full quota) still plays, and the game knows', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) Mobile' });
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => { throw new Error('storage refused'); } });
+  });
+  const warnings = [];
+  page.on('console', m => warnings.push(m.text()));
+  await page.goto(origin);
+  await ready(page);
+  await startGame(page);
+  await fightDummy(page, null);
+  assert.equal(await value(page, 'MainMgr.is_clear[0]'), '1');
+  assert.ok(warnings.some(w => w.startsWith('save: the browser')), `the store was told: ${warnings.join(' | ')}`);
+  // The player is told once, in the display language.
+  await waitFor(page, 'the notice', async () => /Progress is not being saved/.test(await page.evaluate(() => tapTower.dialog()) || ''));
+  await page.screenshot({ path: path.join(shots, 'not-saving-en.png') });
+  await context.close();
 });
