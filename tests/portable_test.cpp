@@ -5,9 +5,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <linebreak.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/content/FloatText.h"
@@ -137,6 +142,47 @@ TEST(PngWrite, ReadsBackPixelForPixel) {
             wrong += static_cast<uint32_t*>(s->pixels)[size_t(y) * (s->pitch / 4) + x] != px[size_t(y) * w + x];
     SDL_FreeSurface(s);
     EXPECT_EQ(wrong, 0);
+}
+
+// The browser build breaks label lines by a shorter rule set than libunibreak's. On every text
+// of the game's content it may miss a break the library allows, never allow one it forbids.
+extern "C" void tt_simple_linebreaks(const unsigned char* s, size_t len, char* brks);
+
+void collectTexts(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const std::string& t = j.get_ref<const std::string&>();
+        if (t.find(' ') != std::string::npos || t.find('\xe3') != std::string::npos) out.push_back(t);
+    } else if (j.is_structured()) {
+        for (const auto& v : j) collectTexts(v, out);
+    }
+}
+
+TEST(LineBreakWeb, NeverBreaksWhereTheLibraryForbids) {
+    std::vector<std::string> texts = {"Progress is not being saved: the save data cannot be written right now.",
+                                      "セーブデータに書き込めないため、進行状況は保存されていません。",
+                                      "「わらの人形。」決して反撃しません！", "HP 1,000 (MAX)", "well-known x-ray"};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(TT_TESTS_DIR "/../content")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        collectTexts(nlohmann::json::parse(in, nullptr, false), texts);
+    }
+    ASSERT_GT(texts.size(), 100u);
+    init_linebreak();
+    size_t allowed = 0, found = 0;
+    for (const std::string& t : texts) {
+        std::string lib(t.size(), 0), ours(t.size(), 0);
+        set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(t.data()), t.size(), nullptr, lib.data());
+        tt_simple_linebreaks(reinterpret_cast<const unsigned char*>(t.data()), t.size(), ours.data());
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            if (lib[i] == LINEBREAK_ALLOWBREAK) ++allowed;
+            if (ours[i] == LINEBREAK_ALLOWBREAK) {
+                ++found;
+                EXPECT_EQ(int(lib[i]), LINEBREAK_ALLOWBREAK) << "a break after byte " << i << " of \"" << t << '"';
+            }
+        }
+    }
+    // And it finds nearly every break the library does, so lines come out much the same.
+    EXPECT_GT(double(found), 0.9 * double(allowed)) << found << " of " << allowed;
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ target_compile_definitions(tt_platform PUBLIC TT_CONTENT_DIR="${TT_CONTENT_DIR}"
                            PRIVATE TT_WEB_DESKTOP_FONT="${TT_DESKTOP_FONT}")
 target_link_libraries(tt_platform PUBLIC SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static
                       SDL2::SDL2-static tt_sqlite3)
+# libunibreak's source is not to be had from the mirror: its one call is answered by a shorter
+# rule set of our own (platform/render/LineBreakWeb.cpp), which only the drawing of labels uses.
+target_include_directories(tt_platform PRIVATE ${CMAKE_SOURCE_DIR}/platform/render/web)
 
 file(GLOB_RECURSE TT_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 add_library(tt_game STATIC ${TT_GAME_SOURCES})
