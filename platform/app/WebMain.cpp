@@ -27,10 +27,11 @@ struct Page {
     AppOptions options;
     std::unique_ptr<App> app;
     std::string storeDir;
-    bool loaded = false;   // the browser's copy of the store is in place (or cannot be had)
-    bool lasting = true;   // the last copy to the browser's database went through
-    bool syncing = false;  // a copy is on its way
-    bool again = false;    // and the files changed since it started
+    bool loaded = false;      // the browser's copy of the store is in place (or cannot be had)
+    bool lasting = true;      // the last copy to the browser's database went through
+    bool noDatabase = false;  // the browser gave none: nothing this session lasts
+    bool syncing = false;     // a copy is on its way
+    bool again = false;       // and the files changed since it started
     std::map<std::string, std::pair<int64_t, int64_t>> seen;  // file -> (modified ns, size)
     std::string answer;                                       // what the last call from the page returns
 };
@@ -46,7 +47,10 @@ EM_JS(void, tt_mount_store, (const char* dir), {
         FS.mkdirTree(d);
         FS.mount(IDBFS, {}, d);
         FS.syncfs(
-            true, function(err) { _tt_store_loaded(err ? 0 : 1); });
+            true, function(err) {
+                if (err) console.warn('save: the browser keeps no files here (' + err + ')');
+                _tt_store_loaded(err ? 0 : 1);
+            });
     } catch (e) {
         console.warn('save: the browser keeps no files here (' + e + ')');
         _tt_store_loaded(0);
@@ -91,6 +95,8 @@ bool storeChanged() {
 // One copy at a time; a change during a copy is copied when it ends. The copy is one
 // transaction of the browser's database, so a tab closed during it keeps the one before.
 void requestSync() {
+    // Without a database a copy would "succeed" at copying nowhere.
+    if (g_page->noDatabase) return;
     if (g_page->syncing) {
         g_page->again = true;
         return;
@@ -154,6 +160,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tt_store_loaded(int ok) {
     eng::g_page->loaded = true;
     eng::g_page->lasting = ok != 0;
+    eng::g_page->noDatabase = ok == 0;
     eng::applyLasting();
 }
 
