@@ -77,7 +77,12 @@ build_web() {
     local deps
     deps="$(web/deps.sh)"
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTT_WEB_DEPS="$deps" -DTT_NATIVE_EXE="${1:-}"
-    cmake --build build-web -j"$jobs"
+    # emscripten's JavaScript optimizer has been seen to fail once, unexplained, while other
+    # builds loaded the machine; what is built stays built, so a second go only relinks.
+    cmake --build build-web -j"$jobs" || {
+        echo "the browser build failed; trying once more" >&2
+        cmake --build build-web -j"$jobs"
+    }
 }
 
 case "${1:-}" in
