@@ -108,9 +108,14 @@ void requestSync() {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (!g_page->app) return EM_FALSE;
+    if (e->hidden) {
+        // The tab may never come back: the game's own steps for leaving sight (its save among
+        // them) run now, as SDL's hidden-window event would only reach the game on return, and
+        // what is saved goes to the browser's database.
+        g_page->app->engine().pause();
+    }
     g_page->app->setPaused(e->hidden);
     if (e->hidden) {
-        // The tab may never come back: what is saved goes to the browser's database now.
         g_page->app->engine().store().flush();
         if (storeChanged() || !g_page->lasting) requestSync();
     }
