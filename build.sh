@@ -2,6 +2,8 @@
 # Tap Tower's one entry point on Debian 12:
 #   ./build.sh play   install what is missing, build, start the game in a window
 #   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh web    install what is missing, build the browser version, serve it on 127.0.0.1
+#                     (--build-only: stop after building)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,11 +13,20 @@ packages=(build-essential cmake pkg-config python3
           libgtest-dev libbenchmark-dev clang-format
           desktop-file-utils appstream xvfb xauth)
 
+# What the browser build adds: the compiler, Debian's source packages of the libraries
+# (dpkg-source), the font subsetter, the browser its tests drive. Node comes with emscripten.
+web_packages=(emscripten dpkg-dev fonttools fontconfig fonts-ipaexfont-gothic nlohmann-json3-dev chromium)
+
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
+    # A node from elsewhere (with its own npm) is as good as Debian's.
+    if [ $# -gt 0 ]; then
+        command -v node >/dev/null || missing+=(nodejs)
+        command -v npm >/dev/null || missing+=(npm)
+    fi
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     local sudo=""
@@ -59,6 +70,21 @@ finish() {
     fi
 }
 
+# The browser build in build-web/ (see cmake/web/Web.cmake); NATIVE, when given, is the native
+# executable its parity tests compare with.
+build_web() {
+    export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+    local deps
+    deps="$(web/deps.sh)"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTT_WEB_DEPS="$deps" -DTT_NATIVE_EXE="${1:-}"
+    # emscripten's JavaScript optimizer has been seen to fail once, unexplained, while other
+    # builds loaded the machine; what is built stays built, so a second go only relinks.
+    cmake --build build-web -j"$jobs" || {
+        echo "the browser build failed; trying once more" >&2
+        cmake --build build-web -j"$jobs"
+    }
+}
+
 case "${1:-}" in
     play)
         install_missing
@@ -71,20 +97,32 @@ case "${1:-}" in
         exec ./build/taptower "${@:2}"
         ;;
     test)
-        install_missing
+        install_missing "${web_packages[@]}"
         # Three configurations, built side by side, warnings as errors in each: the one `play`
         # uses, one under AddressSanitizer and UndefinedBehaviorSanitizer, and Release.
         build_aside build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_SANITIZE=ON -DTT_WERROR=ON
         build_aside build-release -DCMAKE_BUILD_TYPE=Release -DTT_WERROR=ON
+        mkdir -p build-web
+        build_web "$PWD/build/taptower" >build-web/build.log 2>&1 &
+        background[build-web]=$!
         build_in build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_WERROR=ON
         test_in build
+        # The browser build's tests: the node driver against build/taptower, then Chromium.
+        finish build-web
+        test_in build-web
         finish build-release
         test_in build-release
         finish build-asan
         test_in build-asan
         ;;
+    web)
+        install_missing "${web_packages[@]}"
+        build_web
+        [ "${2:-}" = "--build-only" ] && exit 0
+        exec node web/serve.js build-web/site "${TT_WEB_PORT:-8080}"
+        ;;
     *)
-        echo "usage: ./build.sh play|test" >&2
+        echo "usage: ./build.sh play|test|web [--build-only]" >&2
         exit 2
         ;;
 esac

@@ -290,8 +290,7 @@ void Player::deadTick() {
 }
 
 void Player::shakeTick() {
-    HitShakeTick(isDamage, isClitical, *gameObject(), position_org,
-                 [this] { return std::uniform_int_distribution<int>(0, 3)(rnd); });
+    HitShakeTick(isDamage, isClitical, *gameObject(), position_org, [this] { return eng::uniformInt(rnd, 0, 3); });
 }
 
 void Player::onTap() {

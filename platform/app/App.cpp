@@ -1,7 +1,9 @@
 #include "platform/app/App.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
@@ -162,7 +164,9 @@ App::App(const AppOptions& options) : options_(options) {
             std::cerr << "audio: no sound device (" << SDL_GetError() << "); sound is off\n";
     }
     TTF_Init();
+#ifndef __EMSCRIPTEN__
     IMG_Init(IMG_INIT_PNG);
+#endif
 
     if (options_.engine.headless) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -257,7 +261,9 @@ App::~App() {
     engine_.reset();
     if (surface_) SDL_FreeSurface(surface_);
     Mix_CloseAudio();
+#ifndef __EMSCRIPTEN__
     IMG_Quit();
+#endif
     TTF_Quit();
     SDL_Quit();
 }
@@ -326,9 +332,23 @@ void App::restart() {
     createEngine();
 }
 
-int App::runWindow() {
+void App::startWindow() {
     engine_->loadSceneNow(options_.engine.game.firstScene);
     lastTicks_ = SDL_GetPerformanceCounter();
+}
+
+void App::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    // The whole device: music and effects stop where they are and go on from there.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) SDL_PauseAudio(paused ? 1 : 0);
+    // The time away is not a frame: the first frame back runs as if none had passed, and the
+    // wall clock alone tells the game how long it was.
+    if (!paused) lastTicks_ = SDL_GetPerformanceCounter();
+}
+
+int App::runWindow() {
+    startWindow();
     while (windowFrame()) {
     }
     saveWindowSettings();
@@ -380,19 +400,25 @@ bool App::windowFrame() {
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) in.move(toView(e.motion.x, e.motion.y));
                 break;
+            // One finger is the pointer: others touching meanwhile are not seen until it lifts.
             case SDL_FINGERDOWN: {
+                if (finger_) break;
+                finger_ = e.tfinger.fingerId;
                 int dw, dh;
                 SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
                 in.press({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
                 break;
             }
             case SDL_FINGERMOTION: {
+                if (e.tfinger.fingerId != finger_) break;
                 int dw, dh;
                 SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
                 in.move({e.tfinger.x * dw - viewport_[0], e.tfinger.y * dh - viewport_[1]});
                 break;
             }
             case SDL_FINGERUP:
+                if (e.tfinger.fingerId != finger_) break;
+                finger_.reset();
                 in.release();
                 break;
             case SDL_KEYDOWN:
@@ -432,6 +458,10 @@ int runMain(int argc, char** argv, const GameInfo& game) {
     int code = 0;
     options.engine.game = game;
     if (!parseOptions(argc, argv, options, code)) return code;
+#ifdef __EMSCRIPTEN__
+    // The page: the browser runs the loop, and the store is loaded before the first scene.
+    if (!options.engine.headless) return runWebPage(options);
+#endif
     App app(options);
     if (!options.script.empty()) {
         Driver driver(app);

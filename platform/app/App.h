@@ -2,6 +2,7 @@
 // The program: command-line options, the SDL window or the headless backend, the main loop.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/Engine.h"
@@ -59,6 +60,13 @@ public:
     }
     // The window's loop; returns the exit code.
     int runWindow();
+    // Opens the first scene; windowFrame() then runs the loop one turn at a time (the page's
+    // loop belongs to the browser).
+    void startWindow();
+    // Paused while the player is away (the page hidden): sound stops; the next frame back
+    // counts no time for the time away.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
     // One turn of the window's loop: events, a frame of the time passed, drawing. False once
     // the window was closed.
     bool windowFrame();
@@ -85,9 +93,15 @@ private:
     int viewport_[4] = {0, 0, 0, 0};
     uint64_t lastTicks_ = 0;
     int windowedW_ = 0, windowedH_ = 0;  // the size to come back to from fullscreen
+    bool paused_ = false;
+    std::optional<int64_t> finger_;  // the finger that is the pointer, while one is down
 };
 
 // The whole program for a game: options, then a window, or a script run headless.
 int runMain(int argc, char** argv, const GameInfo& game);
+#ifdef __EMSCRIPTEN__
+// The game in a web page (platform/app/WebMain.cpp): returns once the browser runs its loop.
+int runWebPage(const AppOptions& options);
+#endif
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/ScriptPaths.h"
 #include "platform/app/ScriptText.h"
+#include "platform/content/FloatText.h"
 #include "platform/content/JsonText.h"
 #include "platform/content/Parts.h"
 #include "platform/content/Registry.h"
@@ -23,14 +24,8 @@ namespace {
 // Float fields come back as doubles; printing the float's own shortest form keeps 0.1f as
 // "0.1" so that scripts can compare it with the number they wrote.
 std::string numberText(double d) {
-    char buf[64];
     float f = static_cast<float>(d);
-    std::to_chars_result r;
-    if (static_cast<double>(f) == d)
-        r = std::to_chars(buf, buf + sizeof buf, f);
-    else
-        r = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, r.ptr);
+    return static_cast<double>(f) == d ? shortestText(f) : shortestText(d);
 }
 
 RefValue valueOf(const Json& v) {

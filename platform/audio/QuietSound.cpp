@@ -12,6 +12,9 @@ void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 void quietSoundLibrary() {
+#ifdef __EMSCRIPTEN__
+    return;  // a browser's sound needs no libasound, and the page cannot load libraries
+#endif
     // SDL loads libasound itself when it looks for a device, and libasound then prints a line
     // for every configuration it fails to find: on a machine without a card, eight lines before
     // the game's own. Loading it first (SDL gets the same copy) lets us take its messages; what

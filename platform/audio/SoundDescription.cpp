@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/FloatText.h"
 #include "platform/content/JsonText.h"
 
 #include <algorithm>
@@ -148,8 +149,7 @@ bool noteFrequency(const std::string& name, double& freq) {
 
 double parseNumber(const std::string& s, bool& ok) {
     double v = 0.0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    ok = ec == std::errc() && ptr == s.data() + s.size();
+    ok = parseDoubleText(s, v);
     return v;
 }
 

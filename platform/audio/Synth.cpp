@@ -282,8 +282,13 @@ public:
             for (; i + 4 <= count; i += 4) {
                 const F4 s = load(src + i);
                 const F4 left = s * gainL_, right = s * gainR_;
+#ifdef __clang__
+                store(out + 2 * i, load(out + 2 * i) + __builtin_shufflevector(left, right, 0, 4, 1, 5));
+                store(out + 2 * i + 4, load(out + 2 * i + 4) + __builtin_shufflevector(left, right, 2, 6, 3, 7));
+#else
                 store(out + 2 * i, load(out + 2 * i) + __builtin_shuffle(left, right, I4{0, 4, 1, 5}));
                 store(out + 2 * i + 4, load(out + 2 * i + 4) + __builtin_shuffle(left, right, I4{2, 6, 3, 7}));
+#endif
             }
             for (; i < count; ++i) {
                 out[2 * i] += src[i] * gainL_;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/FloatText.h"
 #include "platform/content/WholeNumber.h"
 
 namespace eng {
@@ -127,11 +128,13 @@ bool parseDouble(const Json& j, double& out, std::string& err) {
     if (j.is_string()) {
         // Same text rule as a JSON number: no blanks, no hex, no inf or nan.
         const std::string& s = j.get_ref<const std::string&>();
-        const char* b = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-        auto [p, ec] = std::from_chars(b, s.data() + s.size(), out);
-        if (ec == std::errc() && p == s.data() + s.size() && b != p && std::isfinite(out) &&
-            (*b == '-' || *b == '.' || (*b >= '0' && *b <= '9')))
+        const size_t b = !s.empty() && s[0] == '+' ? 1 : 0;
+        double v = 0;
+        if (b < s.size() && parseDoubleText(s.substr(b), v) && std::isfinite(v) &&
+            (s[b] == '-' || s[b] == '.' || (s[b] >= '0' && s[b] <= '9'))) {
+            out = v;
             return true;
+        }
     }
     err = "expected a number, got " + j.dump();
     return false;

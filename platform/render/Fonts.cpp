@@ -1,7 +1,9 @@
 #include "platform/render/Fonts.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <iostream>
@@ -10,6 +12,7 @@
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Hiragana "a" and the kanji of "kanji": a font that has both is taken to be a Japanese font.
@@ -88,6 +91,7 @@ bool findAny(FcConfig* cfg, const std::string& name, Found& out) {
 }
 
 }  // namespace
+#endif
 
 Fonts::Fonts(const std::string& pattern) {
     if (TTF_Init() != 0) {
@@ -95,6 +99,11 @@ Fonts::Fonts(const std::string& pattern) {
         return;
     }
     ttfInit_ = true;
+#ifdef __EMSCRIPTEN__
+    // A page has no fontconfig: the font is a file that comes with the game (FontsWeb.cpp).
+    (void)pattern;
+    file_ = webFontFile(&japanese_);
+#else
     FcConfig* cfg = FcConfigGetCurrent();
     if (!cfg) {
         std::cerr << "fonts: fontconfig did not start; labels will not be drawn\n";
@@ -115,6 +124,7 @@ Fonts::Fonts(const std::string& pattern) {
     }
     file_ = found.file;
     index_ = found.index;  // non-zero only for a face inside a collection
+#endif
 }
 
 Fonts::~Fonts() {

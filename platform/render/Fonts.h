@@ -67,4 +67,10 @@ private:
     std::unordered_map<char32_t, float> advances_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The font file of the browser build, empty when there is none; *japanese tells whether it
+// has Japanese glyphs.
+std::string webFontFile(bool* japanese);
+#endif
+
 }  // namespace eng

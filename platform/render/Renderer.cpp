@@ -1,7 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "platform/device/Dialogs.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Picture.h"
+#include "platform/render/PngWrite.h"
 #include "platform/render/View.h"
 #include "platform/scene/World.h"
 
@@ -710,8 +713,13 @@ bool Renderer::savePng(const std::string& path) {
     if (vp.w <= 0 || vp.h <= 0) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.w, vp.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+    bool ok = SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+#ifdef __EMSCRIPTEN__
+    // The surface's rows are packed (pitch = 4 w) for this format.
+    ok = ok && writePng(path, static_cast<const uint32_t*>(s->pixels), vp.w, vp.h);
+#else
+    ok = ok && IMG_SavePNG(s, path.c_str()) == 0;
+#endif
     if (!ok) std::cerr << "screenshot " << path << " not written: " << SDL_GetError() << "\n";
     SDL_FreeSurface(s);
     return ok;

@@ -68,8 +68,10 @@ bool nameTaken(const std::string& p) {
 }
 
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // not in the browser build's C library
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // The file system cannot refuse to replace; the name was checked free just before.
     return std::rename(from.c_str(), to.c_str()) == 0;
 }

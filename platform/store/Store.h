@@ -64,7 +64,10 @@ public:
     // False while what is flushed does not reach the disk: always for a store in memory, and
     // for a file from a failed flush until one gets through. The game polls it to tell the
     // player.
-    bool persisting() const { return !inMemory_ && flushed_; }
+    bool persisting() const { return !inMemory_ && flushed_ && lasting_; }
+    // Whether the file itself lasts: false in a browser while its copy in the browser's
+    // database could not be written (private browsing, a full quota).
+    void setLasting(bool lasting) { lasting_ = lasting; }
     bool inMemory() const { return inMemory_; }
 
     const std::string& path() const { return path_; }
@@ -98,6 +101,7 @@ private:
     void changed();
     bool inMemory_ = false;
     bool flushed_ = true;  // the last flush that wrote anything succeeded
+    bool lasting_ = true;
 
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/time/Uniform.h"
+
 namespace eng {
 
 class Clock {
@@ -53,7 +55,7 @@ public:
     }
     void seedFromClock();
     // Uniform in [0, 1], both ends included.
-    float value() { return std::uniform_int_distribution<uint32_t>(0, 0xFFFFFF)(gen_) / float(0xFFFFFF); }
+    float value() { return uniformInt<uint32_t>(gen_, 0, 0xFFFFFF) / float(0xFFFFFF); }
     // An integer generator of its own, seeded from the clock (or from the seed, repeatably).
     std::mt19937 makeGenerator();
 
