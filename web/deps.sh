@@ -19,7 +19,9 @@ packages=(
 )
 
 cache_root="${TT_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/taptower-web}"
-hash="$( { cat "$0"; emcc --version 2>/dev/null | head -n1; } | sha256sum | cut -c1-12)"
+# sed reads to the end: with head, emcc could write into a closed pipe, and under pipefail the
+# script would stop there without a word.
+hash="$( { cat "$0"; emcc --version 2>/dev/null | sed -n 1p; } | sha256sum | cut -c1-12)"
 prefix="$cache_root/deps-$hash"
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -58,7 +60,7 @@ for entry in "${packages[@]}"; do
     read -r pkg want <<<"$entry"
     log "fetching $pkg"
     apt-get "${apt_opts[@]}" source -q "$pkg" >&2
-    dir="$(find . -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+    dir="$(find . -maxdepth 1 -type d -name "$pkg-*" | sed -n 1p)"
     [ -n "$dir" ] || { log "$pkg: no source folder after apt-get source"; exit 1; }
     got="${dir#./$pkg-}"
     case "$got" in
