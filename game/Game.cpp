@@ -1,6 +1,6 @@
 #include "game/Game.h"
 
-#include "game/hub/SaveCodec.h"
+#include "game/progress/Progress.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ eng::GameInfo info() {
     g.keys = {eng::Key::Space, eng::Key::Escape, eng::Key::Return, eng::Key::RightShift};
     g.developerScene = "Main";
     g.developerLayout = "Prefabs/Developer";
-    g.textStoreKeys = SaveCodec::TextKeys();
+    g.textStoreKeys = Progress::TextKeys();
     g.keysHelpEnglish =
         "Escape  back (the phone's back key): leaves a menu, answers a dialog\n"
         "Space   reloads the current stage (not after a fall)\n";

@@ -10,4 +10,11 @@ Session* Session::current() {
     return static_cast<Session*>(e.gameState());
 }
 
+Progress& Progress::Current() {
+    if (Session* s = Session::current()) return s->progress;
+    // Code run without a game (a formula's test, a tool) still has one to work on.
+    static Progress detached;
+    return detached;
+}
+
 }  // namespace game

@@ -62,38 +62,35 @@ int64_t divTrunc(int64_t a, int64_t b) {
 
 }  // namespace
 
-const std::array<Player::Stat, Player::STAT_NUM>& Player::Stats() {
-    static const std::array<Stat, STAT_NUM> stats{{
-        {"level", &Player::level, 1},
-        {"gold", &Player::gold, 0},
-        {"exp", &Player::exp, 10},
-        {"hp", &Player::hp, 10},
-        {"hp_max", &Player::hp_max, 10},
-        {"str", &Player::str, 5},
-        {"def", &Player::def, 5},
-        {"speed", &Player::speed, 5},
-        {"luck", &Player::luck, 5},
-        {"hp_price", &Player::hp_price, 100},
-        {"str_price", &Player::str_price, 100},
-        {"def_price", &Player::def_price, 100},
-        {"speed_price", &Player::speed_price, 100},
-        {"luck_price", &Player::luck_price, 100},
-        {"hp_up", &Player::hp_up, 10},
-        {"str_up", &Player::str_up, 1},
-        {"def_up", &Player::def_up, 1},
-        {"speed_up", &Player::speed_up, 1},
-        {"luck_up", &Player::luck_up, 1},
-    }};
-    return stats;
-}
-
-Player::Player() {
-    for (const Stat& s : Stats()) this->*s.field = s.initial;
+Player::Player()
+    : progress_(Progress::Current()),
+      level(progress_.stats.level),
+      gold(progress_.stats.gold),
+      exp(progress_.stats.exp),
+      hp(progress_.stats.hp),
+      str(progress_.stats.str),
+      def(progress_.stats.def),
+      speed(progress_.stats.speed),
+      luck(progress_.stats.luck),
+      hp_max(progress_.stats.hp_max),
+      hp_price(progress_.stats.hp_price),
+      str_price(progress_.stats.str_price),
+      def_price(progress_.stats.def_price),
+      speed_price(progress_.stats.speed_price),
+      luck_price(progress_.stats.luck_price),
+      hp_up(progress_.stats.hp_up),
+      str_up(progress_.stats.str_up),
+      def_up(progress_.stats.def_up),
+      speed_up(progress_.stats.speed_up),
+      luck_up(progress_.stats.luck_up) {
+    progress_.ResetStats();
     if (eng::hasEngine()) rnd = eng::engine().random().makeGenerator();
 }
 
 void Player::describe(eng::Describe<Player>& d) {
-    for (const Stat& s : Stats()) d.field(s.name, s.field);
+    // Described where they live, in the session's progress, under the player's names.
+    for (const PlayerStats::Stat& s : PlayerStats::Table())
+        d.at(s.name, [field = s.field](Player& p) -> int64_t& { return p.progress_.stats.*field; });
     d.field("isDamage", &Player::isDamage)
         .field("isClitical", &Player::isClitical)
         .field("gold_max", &Player::gold_max)

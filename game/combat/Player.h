@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/combat/Position.h"
+#include "game/progress/Progress.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 
@@ -15,38 +16,31 @@ namespace game {
 class MainMgr;
 
 class Player : public eng::Behaviour {
-public:
-    // The nineteen values below with a new game's value each (see Stats()).
-    int64_t level;
-    int64_t gold;
-    int64_t exp;  // experience still needed for the next level; counts down
-    int64_t hp;
-    int64_t str;
-    int64_t def;
-    int64_t speed;
-    int64_t luck;
-    int64_t hp_max;
-    int64_t hp_price;
-    int64_t str_price;
-    int64_t def_price;
-    int64_t speed_price;
-    int64_t luck_price;
-    int64_t hp_up;
-    int64_t str_up;
-    int64_t def_up;
-    int64_t speed_up;
-    int64_t luck_up;
+    // The session's state of play; the nineteen values below are its statistics.
+    Progress& progress_;
 
-    struct Stat {
-        const char* name;  // the field's name; it is saved under "player_" + name
-        int64_t Player::*field;
-        int64_t initial;  // a new game's value, and the save's default
-    };
-    static constexpr int STAT_NUM = 19;
-    // The first fourteen of them, `level` to `luck_price`: what the strong-statistics text sets.
-    static constexpr size_t STAT_STATISTICS = 14;
-    // The nineteen values in the order they are saved and laid out in the progress text.
-    static const std::array<Stat, STAT_NUM>& Stats();
+public:
+    // The statistics, the shop's prices and its increments under the player's names (see
+    // PlayerStats); a new player holds a new game's until the hub loads the save.
+    int64_t& level;
+    int64_t& gold;
+    int64_t& exp;  // experience still needed for the next level; counts down
+    int64_t& hp;
+    int64_t& str;
+    int64_t& def;
+    int64_t& speed;
+    int64_t& luck;
+    int64_t& hp_max;
+    int64_t& hp_price;
+    int64_t& str_price;
+    int64_t& def_price;
+    int64_t& speed_price;
+    int64_t& luck_price;
+    int64_t& hp_up;
+    int64_t& str_up;
+    int64_t& def_up;
+    int64_t& speed_up;
+    int64_t& luck_up;
 
 private:
     int isDamage = 0;
@@ -103,7 +97,6 @@ private:
     void AddHp(int64_t v);
     void AddGold(int64_t v);
     void paramsCheck();
-    bool importStatistics();
     void deadTick();
     void shakeTick();
     MainMgr* hub();

@@ -44,17 +44,41 @@ eng::ObjRef objectOfClass(const char* className) {
 }  // namespace
 
 MainMgr::MainMgr()
-    : is_clear(kStageRecords, 0),
-      is_treasure(kStageRecords, 0),
-      is_treasure_get(kStageRecords, 0),
-      num_item(kItemRecords, 0),
-      flag(kFlagRecords, 0),
+    : progress_(Progress::Current()),
+      is_clear(progress_.is_clear),
+      is_treasure(progress_.is_treasure),
+      is_treasure_get(progress_.is_treasure_get),
+      num_item_max(progress_.num_item_max),
+      num_item(progress_.num_item),
+      flag_max(progress_.flag_max),
+      flag(progress_.flag),
+      stage_id(progress_.stage_id),
+      stage_id_max(progress_.stage_id_max),
+      stage_code(progress_.stage_code),
+      is_deadProcess(progress_.is_deadProcess),
+      settingSound(progress_.settingSound),
+      isMoveFade(progress_.isMoveFade),
+      isFlash(progress_.isFlash),
+      targetTicks(progress_.targetTicks),
       headRight_(kind_headRight, timerHeadRightHide, now_enemy_id,
-                 [this](const std::string& view, bool on) { showHeadRightView(view, on); }) {}
+                 [this](const std::string& view, bool on) { showHeadRightView(view, on); }) {
+    // A new hub starts the state of play afresh; its first frame loads the save over it.
+    progress_.ResetHub();
+}
 
 int MainMgr::itemCount(int id) const {
-    return id >= 0 && id < static_cast<int>(num_item.size()) ? num_item[id] : 0;
+    return progress_.item(id);
 }
+
+namespace {
+
+// A saved field of the hub, described where it lives: in the session's progress.
+template <class M>
+auto kept(M Progress::*member) {
+    return [member](MainMgr& m) -> M& { return m.progress().*member; };
+}
+
+}  // namespace
 
 void MainMgr::describe(eng::Describe<MainMgr>& d) {
     d.field("HeadLeftLevel", &MainMgr::HeadLeftLevel)
@@ -129,31 +153,31 @@ void MainMgr::describe(eng::Describe<MainMgr>& d) {
         .field("max", &MainMgr::max)
         .field("max_up", &MainMgr::max_up)
         .field("clear_cnt", &MainMgr::clear_cnt)
-        .field("is_clear", &MainMgr::is_clear)
-        .field("is_treasure", &MainMgr::is_treasure)
-        .field("is_treasure_get", &MainMgr::is_treasure_get)
+        .at("is_clear", kept(&Progress::is_clear))
+        .at("is_treasure", kept(&Progress::is_treasure))
+        .at("is_treasure_get", kept(&Progress::is_treasure_get))
         .field("head_left_message", &MainMgr::head_left_message)
-        .field("num_item_max", &MainMgr::num_item_max)
-        .field("num_item", &MainMgr::num_item)
-        .field("flag_max", &MainMgr::flag_max)
-        .field("flag", &MainMgr::flag)
+        .at("num_item_max", kept(&Progress::num_item_max))
+        .at("num_item", kept(&Progress::num_item))
+        .at("flag_max", kept(&Progress::flag_max))
+        .at("flag", kept(&Progress::flag))
         .field("isBomberAll", &MainMgr::isBomberAll)
         .field("treasure_str", &MainMgr::treasure_str)
-        .field("stage_id", &MainMgr::stage_id)
-        .field("stage_id_max", &MainMgr::stage_id_max)
-        .field("stage_code", &MainMgr::stage_code)
+        .at("stage_id", kept(&Progress::stage_id))
+        .at("stage_id_max", kept(&Progress::stage_id_max))
+        .at("stage_code", kept(&Progress::stage_code))
         .field("stage_code_init", &MainMgr::stage_code_init)
         .field("base_title", &MainMgr::base_title)
         .field("base_message", &MainMgr::base_message)
         .field("isEnemyAttack", &MainMgr::isEnemyAttack)
-        .field("targetTicks", &MainMgr::targetTicks)
+        .at("targetTicks", kept(&Progress::targetTicks))
         .field("isDialog", &MainMgr::isDialog)
         .field("isContinue", &MainMgr::isContinue)
-        .field("is_deadProcess", &MainMgr::is_deadProcess)
+        .at("is_deadProcess", kept(&Progress::is_deadProcess))
         .field("bgmKind", &MainMgr::bgmKind)
-        .field("settingSound", &MainMgr::settingSound)
-        .field("isMoveFade", &MainMgr::isMoveFade)
-        .field("isFlash", &MainMgr::isFlash)
+        .at("settingSound", kept(&Progress::settingSound))
+        .at("isMoveFade", kept(&Progress::isMoveFade))
+        .at("isFlash", kept(&Progress::isFlash))
         .field("isAdInterstitial", &MainMgr::isAdInterstitial);
 }
 
@@ -171,7 +195,7 @@ Player* MainMgr::playerNow() {
 }
 
 void MainMgr::awake() {
-    settingSound = eng::engine().store().getInt("settingSound", 10);
+    settingSound = Progress::StoredVolume(eng::engine().store());
     Tool::ChangeVolume(settingSound);
     linkScene();
 
@@ -375,9 +399,7 @@ void MainMgr::EndAllWhiteFadeIn() {
 }
 
 std::string MainMgr::TrueEndingScene() const {
-    for (int id = item::FirstAmulet; id <= item::LastAmulet; ++id)
-        if (itemCount(id) != 1) return "Endingtrue";
-    return "Endingtrue2";
+    return progress_.amuletsComplete() ? "Endingtrue2" : "Endingtrue";
 }
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "game/data/Records.h"
 #include "game/data/Tool.h"
 #include "game/hub/HeadRightPanel.h"
-#include "game/hub/SaveCodec.h"
 #include "game/hub/SaveNotice.h"
+#include "game/progress/Progress.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
@@ -23,6 +23,9 @@ class Stage;
 class StairUp;
 
 class MainMgr : public eng::Behaviour {
+    // The session's state of play; the saved fields below are its values under the hub's names.
+    Progress& progress_;
+
 public:
     MainMgr();
     static void describe(eng::Describe<MainMgr>& d);
@@ -50,28 +53,32 @@ public:
     int64_t max = Tool::max;
     int64_t max_up = 99999999999999LL;
     int clear_cnt = 0;
-    std::vector<int> is_clear;
-    std::vector<int> is_treasure;
-    std::vector<int> is_treasure_get;
-    int num_item_max = kItemRecords;
-    std::vector<int> num_item;
-    int flag_max = kFlagRecords;
-    std::vector<int> flag;
+    std::vector<int>& is_clear;
+    std::vector<int>& is_treasure;
+    std::vector<int>& is_treasure_get;
+    int& num_item_max;
+    std::vector<int>& num_item;
+    int& flag_max;
+    std::vector<int>& flag;
     bool isBomberAll = false;
-    int stage_id = 0;
-    int stage_id_max = kStageRecords;
-    std::string stage_code = kHomeStage;
+    int& stage_id;
+    int& stage_id_max;
+    std::string& stage_code;
     std::string base_title;
     std::string base_message;
     bool isEnemyAttack = false;
     bool isDialog = false;
     bool isContinue = false;
-    int is_deadProcess = 0;
+    int& is_deadProcess;
     std::string bgmKind;
-    int settingSound = 1;
-    bool isMoveFade = true;
-    bool isFlash = true;
+    int& settingSound;
+    bool& isMoveFade;
+    bool& isFlash;
     bool isAdInterstitial = false;
+
+    // The state of play this hub shows, for the classes that work on it by name.
+    Progress& progress() { return progress_; }
+    const Progress& progress() const { return progress_; }
 
     // ---- scene steps ----------------------------------------------------------------------
     void awake() override;
@@ -163,8 +170,8 @@ public:
     const std::string& kindHeadRight() const { return kind_headRight; }
     int timerHeadRight() const { return timerHeadRightHide; }
     int nowEnemyId() const { return now_enemy_id; }
-    int64_t targetTicksNow() const { return targetTicks; }
-    void setTargetTicks(int64_t t) { targetTicks = t; }
+    int64_t targetTicksNow() const { return progress_.targetTicks; }
+    void setTargetTicks(int64_t t) { progress_.targetTicks = t; }
     const std::string& treasureStrNow() const { return treasure_str; }
 
 private:
@@ -194,11 +201,7 @@ private:
     std::string head_left_message;
     std::string treasure_str;
     std::string stage_code_init = kHomeStage;
-    int64_t targetTicks = 0;
-    int saveHolds_ = 0;
-    bool savePending_ = false;
-    SaveCodec saveCodec_;
-    friend class SaveCodec;
+    int64_t& targetTicks;
     // After the fields it works on.
     HeadRightPanel headRight_;
 

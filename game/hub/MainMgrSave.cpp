@@ -7,7 +7,6 @@
 #include "game/combat/Player.h"
 #include "game/data/Wrap.h"
 #include "game/hub/MainMgr.h"
-#include "game/hub/SaveCodec.h"
 #include "game/ui/White.h"
 #include "game/world/Stage.h"
 #include "game/world/StairUp.h"
@@ -19,38 +18,24 @@ namespace game {
 
 void MainMgr::LoadPlayerPrefs() {
     auto& eng = eng::engine();
-    saveCodec_.Read(eng.store(), *this, playerNow(), eng.clock().wallTicks(),
-                    [&eng](const std::string& message) { eng.resources().reportOnce("save data", message); });
+    progress_.Load(eng.store(), eng.clock().wallTicks(),
+                   [&eng](const std::string& message) { eng.resources().reportOnce("save data", message); });
 }
 
 void MainMgr::HoldSaves() {
-    ++saveHolds_;
+    progress_.HoldSaves();
 }
 
 void MainMgr::ReleaseSaves() {
-    if (saveHolds_ > 0 && --saveHolds_ == 0 && savePending_) {
-        savePending_ = false;
-        SavePlayerPrefs();
-    }
+    progress_.ReleaseSaves();
 }
 
 void MainMgr::SavePlayerPrefs() {
-    if (saveHolds_ > 0) {
-        savePending_ = true;
-        return;
-    }
-    // Sky stages are played on borrowed time: leaving the game there resumes before them.
-    if (stage_code.find("Sky") != std::string::npos) return;
-    auto& store = eng::engine().store();
-    saveCodec_.Write(store, *this, playerNow());
-    store.flush();
+    progress_.Save();
 }
 
 void MainMgr::InitParamsPlayerDead() {
-    for (int i = 0; i < stage_id_max && i < static_cast<int>(is_clear.size()); ++i) is_clear[i] = 0;
-    is_deadProcess = 0;
-    if (Player* p = playerNow()) p->hp = p->hp_max;
-    stage_id = 0;
+    progress_.SendHome();
     stage_code = stage_code_init;
 }
 

@@ -305,8 +305,16 @@ public:
     template <class M, class C>
     Describe& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, Self> || std::is_same_v<C, Self>);
-        FieldInfo& f = add<M>(
-            name, [member](const void* o) -> void* { return &(static_cast<Self*>(const_cast<void*>(o))->*member); });
+        return at(name, [member](Self& s) -> M& { return s.*member; });
+    }
+
+    // A field whose value the instance reaches rather than holds (state it shares with other
+    // objects, shown under its own name): `reach` gives the value's storage for an instance.
+    template <class Reach>
+    Describe& at(const char* name, Reach reach) {
+        using M = std::remove_reference_t<std::invoke_result_t<Reach, Self&>>;
+        FieldInfo& f =
+            add<M>(name, [reach](const void* o) -> void* { return &reach(*static_cast<Self*>(const_cast<void*>(o))); });
         if constexpr (std::is_base_of_v<Behaviour, Self>)
             f.target = [](Behaviour* b) -> void* { return static_cast<Self*>(b); };
         f.isArray = ElementAccess<M>::value;

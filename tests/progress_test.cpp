@@ -1,42 +1,39 @@
-// The save layout on its own: every saved value under its key and back, defaults for what the
-// store lacks, and damaged values, without a scene.
+// The state of play and its save layout on their own: every saved value under its key and
+// back, defaults for what the store lacks, and damaged values, without a scene.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <functional>
 
-#include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
-#include "game/hub/SaveCodec.h"
+#include "game/progress/Progress.h"
 #include "platform/store/Store.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using game::MainMgr;
-using game::Player;
+using game::PlayerStats;
+using game::Progress;
 
-class SaveCodecTest : public ::testing::Test {
+class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string notice;
         store = eng::Store::open((dir.path() / "s.db").string(), &notice);
         ASSERT_TRUE(store) << notice;
     }
-    std::vector<std::string> read(MainMgr& m, Player* p, int64_t now) {
+    std::vector<std::string> read(Progress& m, int64_t now) {
         std::vector<std::string> told;
-        codec.Read(*store, m, p, now, [&](const std::string& s) { told.push_back(s); });
+        m.Load(*store, now, [&](const std::string& s) { told.push_back(s); });
         return told;
     }
     testing_support::TempDir dir;
     std::unique_ptr<eng::Store> store;
-    game::SaveCodec codec;
 };
 
-TEST_F(SaveCodecTest, EverySavedValueComesBackFromItsKey) {
-    MainMgr m;
-    Player p;
-    const auto& stats = Player::Stats();
+TEST_F(ProgressTest, EverySavedValueComesBackFromItsKey) {
+    Progress m;
+    PlayerStats& p = m.stats;
+    const auto& stats = PlayerStats::Table();
     for (size_t k = 0; k < stats.size(); ++k)
         p.*stats[k].field = (k % 2 ? -1 : 1) * static_cast<int64_t>(k + 1) * 100000000000000LL;
     m.settingSound = 3;
@@ -49,8 +46,8 @@ TEST_F(SaveCodecTest, EverySavedValueComesBackFromItsKey) {
     m.is_treasure_get[300] = 3;
     m.num_item[80] = 7;
     m.flag[99] = 4;
-    m.setTargetTicks(638000000000000123LL);
-    codec.Write(*store, m, &p);
+    m.targetTicks = 638000000000000123LL;
+    m.Write(*store);
 
     // The keys as earlier saves wrote them.
     EXPECT_EQ(store->text("player_hp_max"), std::to_string(p.hp_max));
@@ -63,10 +60,10 @@ TEST_F(SaveCodecTest, EverySavedValueComesBackFromItsKey) {
     EXPECT_EQ(store->text("target_ticks"), "638000000000000123");
     EXPECT_EQ(store->text("stage_code"), "Tower/Tower05");
 
-    MainMgr m2;
-    Player p2;
-    EXPECT_TRUE(read(m2, &p2, 5).empty());
-    for (const Player::Stat& s : stats) EXPECT_EQ(p2.*s.field, p.*s.field) << s.name;
+    Progress m2;
+    const PlayerStats& p2 = m2.stats;
+    EXPECT_TRUE(read(m2, 5).empty());
+    for (const PlayerStats::Stat& s : stats) EXPECT_EQ(p2.*s.field, p.*s.field) << s.name;
     EXPECT_EQ(m2.settingSound, 3);
     EXPECT_TRUE(m2.isMoveFade);
     EXPECT_TRUE(m2.isFlash);
@@ -78,50 +75,47 @@ TEST_F(SaveCodecTest, EverySavedValueComesBackFromItsKey) {
     EXPECT_EQ(m2.is_treasure_get, m.is_treasure_get);
     EXPECT_EQ(m2.num_item, m.num_item);
     EXPECT_EQ(m2.flag, m.flag);
-    EXPECT_EQ(m2.targetTicksNow(), 638000000000000123LL);
+    EXPECT_EQ(m2.targetTicks, 638000000000000123LL);
 }
 
-TEST_F(SaveCodecTest, MissingValuesAreANewGameAndDamagedOnesTheirDefault) {
-    MainMgr m;
-    Player p;
+TEST_F(ProgressTest, MissingValuesAreANewGameAndDamagedOnesTheirDefault) {
+    Progress m;
+    PlayerStats& p = m.stats;
     p.level = p.gold = 77;
-    EXPECT_TRUE(read(m, &p, 1234).empty());
-    for (const Player::Stat& s : Player::Stats()) EXPECT_EQ(p.*s.field, s.initial) << s.name;
+    EXPECT_TRUE(read(m, 1234).empty());
+    for (const PlayerStats::Stat& s : PlayerStats::Table()) EXPECT_EQ(p.*s.field, s.initial) << s.name;
     EXPECT_EQ(p.exp, 10);
     EXPECT_EQ(p.hp_up, 10);
     EXPECT_EQ(m.stage_code, "House/House01");
     EXPECT_EQ(m.settingSound, 10);
-    EXPECT_EQ(m.targetTicksNow(), 1234);  // nothing owed to a new game
+    EXPECT_EQ(m.targetTicks, 1234);  // nothing owed to a new game
 
     store->setString("player_gold", "12x");
     store->setString("player_speed_price", "");
     store->setString("player_str", " 7");  // the one whole-number rule takes no blanks
     store->setString("target_ticks", "soon");
     store->setString("player_level", "9");
-    const auto told = read(m, &p, 99);
+    const auto told = read(m, 99);
     EXPECT_EQ(told.size(), 4u);
     EXPECT_NE(told[0].find("\"player_gold\" holds \"12x\""), std::string::npos) << told[0];
     EXPECT_EQ(p.gold, 0);
     EXPECT_EQ(p.speed_price, 100);
     EXPECT_EQ(p.str, 5);
     EXPECT_EQ(p.level, 9);
-    EXPECT_EQ(m.targetTicksNow(), 99);
+    EXPECT_EQ(m.targetTicks, 99);
 }
 
-TEST_F(SaveCodecTest, WithoutAPlayerItsKeysKeepWhatTheStoreHolds) {
-    MainMgr m;
-    store->setString("player_gold", "500");
+TEST_F(ProgressTest, AShortenedRecordWritesWhatItHasAndNoMore) {
+    Progress m;
     m.flag[3] = 1;
-    codec.Write(*store, m, nullptr);
-    EXPECT_EQ(store->text("player_gold"), "500");
-    EXPECT_FALSE(store->hasKey("player_level"));
+    m.Write(*store);
     EXPECT_EQ(store->text("flag_3"), "1");
 
     // A record the driver shortened writes what it has and no more.
     m.is_treasure.resize(10);
     m.is_clear[20] = 1;
     store->setInt("is_treasure_10", 5);
-    codec.Write(*store, m, nullptr);
+    m.Write(*store);
     EXPECT_EQ(store->text("is_clear_20"), "1");
     EXPECT_EQ(store->text("is_treasure_9"), "0");
     EXPECT_EQ(store->text("is_treasure_10"), "5");
@@ -145,29 +139,26 @@ std::vector<std::string> rowsOf(eng::Store& store) {
 
 // A save sets only what changed since the last one; whatever else happened to the store in
 // between, it leaves the store as a save that set every key would.
-TEST_F(SaveCodecTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
-    // What happens between two saves of one codec to store `s`.
+TEST_F(ProgressTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
+    // What happens between two saves of one progress to store `s`.
     struct Between {
-        MainMgr& m;
-        Player& p;
+        Progress& m;
         eng::Store& s;
         eng::Store& other;
-        game::SaveCodec& saving;
     };
     struct Case {
         const char* name;
         std::function<void(Between&)> between;
-        bool withPlayer = true;  // at the second save
     };
     const Case cases[] = {
         {"fields changed",
          [](Between& b) {
-             b.p.gold += 17;
-             b.p.level = 10000000000LL;
+             b.m.stats.gold += 17;
+             b.m.stats.level = 10000000000LL;
              b.m.is_clear[5] = 1;
              b.m.flag[99] = 2;
              b.m.stage_code = "Tower/Tower02";
-             b.m.setTargetTicks(b.m.targetTicksNow() + 1);
+             b.m.targetTicks += 1;
          }},
         {"nothing at all", [](Between&) {}},
         {"store emptied", [](Between& b) { b.s.deleteAll(); }},
@@ -176,19 +167,12 @@ TEST_F(SaveCodecTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
         {"saved to another store",
          [](Between& b) {
              b.m.flag[7] = 1;
-             b.saving.Write(b.other, b.m, &b.p);
+             b.m.Write(b.other);
          }},
         {"records shortened",
          [](Between& b) {
              b.m.is_treasure.resize(10);
              b.m.num_item.resize(3);
-         }},
-        {"no player this time", [](Between& b) { b.p.gold = 6; }, false},
-        {"a player again after a save without one",
-         [](Between& b) {
-             b.saving.Write(b.s, b.m, nullptr);
-             b.p.gold = 6;
-             b.m.flag[99] = 3;
          }},
     };
     int n = 0;
@@ -197,21 +181,19 @@ TEST_F(SaveCodecTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
         const std::string stem = (dir.path() / std::to_string(++n)).string();
         auto s = eng::Store::open(stem + "-a.db", nullptr);
         auto other = eng::Store::open(stem + "-b.db", nullptr);
-        game::SaveCodec saving;
-        MainMgr m;
-        Player p;
-        p.gold = 5;
+        Progress m;
+        m.stats.gold = 5;
         m.flag[3] = 1;
-        saving.Write(*s, m, &p);
+        m.Write(*s);
         ASSERT_TRUE(s->flush());
-        Between b{m, p, *s, *other, saving};
+        Between b{m, *s, *other};
         c.between(b);
-        saving.Write(*s, m, c.withPlayer ? &p : nullptr);
+        m.Write(*s);
 
-        // A whole save of the same fields on top changes nothing more.
+        // A whole save of the same fields on top (a copy has written nothing) changes nothing more.
         const auto got = rowsOf(*s);
         EXPECT_GT(got.size(), 2000u);
-        game::SaveCodec().Write(*s, m, c.withPlayer ? &p : nullptr);
+        Progress(m).Write(*s);
         EXPECT_EQ(got, rowsOf(*s));
     }
 }
