@@ -98,7 +98,7 @@ TEST(RightPanel, TheEnemyCopyIsMadeOncePerEnemy) {
     w.enterMain();
     w.frame();
     auto& m = w.hub();
-    m.ShowHeadRightEnemy(1, "Slime", "SLIME", "GOO", 8, 10, 3, 0, 0, true, false, false);
+    m.ShowHeadRightEnemy({1, "Slime", "SLIME", "GOO", 8, 10, {0, true, false, false}}, 3, 0);
     eng::ObjRef first = w.engine->world().findPath("HeadRightEnemy/Enemy", true);
     ASSERT_TRUE(first);
     EXPECT_EQ(m.kindHeadRight(), "enemy");
@@ -118,14 +118,14 @@ TEST(RightPanel, TheEnemyCopyIsMadeOncePerEnemy) {
     EXPECT_EQ(w.label("Canvas/Panel/CPHeadRightEnemy/Hp"), "8");
     EXPECT_FLOAT_EQ(w.engine->world().findPath("HeadRightEnemy/HpBar", true)->scale.x, 0.8f);
 
-    m.ShowHeadRightEnemy(1, "Other", "SLIME", "GOO", 2, 10, 0, 7, 0, false, false, true);
+    m.ShowHeadRightEnemy({1, "Other", "SLIME", "GOO", 2, 10, {}}, 0, 7);
     EXPECT_EQ(w.engine->world().findPath("HeadRightEnemy/Enemy", true), first.get());  // not rebuilt
     EXPECT_EQ(copy->cliticalShake(), 7);
     EXPECT_EQ(w.label("Canvas/Panel/CPHeadRightEnemy/Hp"), "2");
 
     // Another enemy, dying as it is shown: a fresh copy in its dead state, and the panel
     // falls back 30 fixed ticks later.
-    m.ShowHeadRightEnemy(2, "Slime", "SLIME", "GOO", 0, 10, 0, 0, 0, false, false, true);
+    m.ShowHeadRightEnemy({2, "Slime", "SLIME", "GOO", 0, 10, {}}, 0, 0);
     EXPECT_FALSE(first);
     eng::Object* second = w.engine->world().findPath("HeadRightEnemy/Enemy", true);
     ASSERT_NE(second, nullptr);
@@ -137,7 +137,7 @@ TEST(RightPanel, TheEnemyCopyIsMadeOncePerEnemy) {
     EXPECT_EQ(m.kindHeadRight(), "base");
 
     // A missing template leaves the panel without a copy, its texts still set.
-    m.ShowHeadRightEnemy(3, "Nobody", "GHOST", "BOO", 4, 4, 0, 0, 0, false, false, true);
+    m.ShowHeadRightEnemy({3, "Nobody", "GHOST", "BOO", 4, 4, {}}, 0, 0);
     EXPECT_EQ(w.engine->world().findPath("HeadRightEnemy/Enemy", true), nullptr);
     EXPECT_EQ(w.label("Canvas/Panel/CPHeadRightEnemy/Name"), "GHOST");
     EXPECT_EQ(m.nowEnemyId(), 3);
@@ -147,19 +147,19 @@ TEST(RightPanel, ATalkingObjectsCopyIsRebuiltOnEveryTap) {
     HubWorld w;
     w.enterMain();
     auto& m = w.hub();
-    m.ShowHeadRightParts("Cat", "CAT", "MEOW", 30, false, true, false);
+    m.ShowHeadRightParts("Cat", "CAT", "MEOW", {30, false, true, false});
     eng::ObjRef first = w.engine->world().findPath("HeadRightParts/Parts", true);
     ASSERT_TRUE(first);
     EXPECT_EQ(m.timerHeadRight(), 600);
     EXPECT_FLOAT_EQ(first->rotation, 30);
     EXPECT_TRUE(first->sprite->flipY);
     EXPECT_FALSE(first->anim);
-    m.ShowHeadRightParts("Cat", "CAT", "MEOW", 0, false, false, true);
+    m.ShowHeadRightParts("Cat", "CAT", "MEOW", {});
     eng::Object* second = w.engine->world().findPath("HeadRightParts/Parts", true);
     EXPECT_FALSE(first);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->anim);
-    m.ShowHeadRightParts("Nothing", "WALL", "SOLID", 0, false, false, true);
+    m.ShowHeadRightParts("Nothing", "WALL", "SOLID", {});
     EXPECT_EQ(w.engine->world().findPath("HeadRightParts/Parts", true), nullptr);
     EXPECT_EQ(w.label("Canvas/Panel/CPHeadRightParts/Name"), "WALL");
 }
@@ -182,13 +182,13 @@ TEST(LeftPanel, ShowsThePlayersValuesShortAndKeepsItsMessage) {
     EXPECT_FLOAT_EQ(w.at("HeadLeft/HpBar")->scale.x, 0.5f);
 
     p.hp = 0;
-    m.RefreshHeadLeft(-1, -1, -1, -1, -1, -1, -1, -1, -1);
+    m.RefreshHeadLeft();
     EXPECT_FLOAT_EQ(w.at("HeadLeft/HpBar")->scale.x, 0.0f);
     EXPECT_EQ(w.label("Canvas/Panel/CPHeadLeft/Message"), "IT IS HOT HERE");
     // Values near the cap keep their fraction: 64-bit values are divided before narrowing.
-    m.RefreshHeadLeft(-1, -1, -1, 999999999999999998LL, -1, -1, -1, -1, 999999999999999999LL);
+    m.RefreshHeadLeft({.hp = 999999999999999998LL, .hp_max = 999999999999999999LL});
     EXPECT_FLOAT_EQ(w.at("HeadLeft/HpBar")->scale.x, 1.0f);
-    m.RefreshHeadLeft(-1, -1, -1, 1, -1, -1, -1, -1, 3);
+    m.RefreshHeadLeft({.hp = 1, .hp_max = 3});
     EXPECT_FLOAT_EQ(w.at("HeadLeft/HpBar")->scale.x, 1.0f / 3.0f);
 
     m.StageMove("House/House01");  // a move clears the message

@@ -1,7 +1,7 @@
 #include "game/ads/AdReward.h"
 
 #include "game/data/Tool.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -16,7 +16,7 @@ void AdReward::describe(eng::Describe<AdReward>& d) {
 }
 
 void AdReward::start() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
     eng::AdService& ads = eng::engine().ads();
     ads.setPauseWhileShowing(true);
     ads.initialize(this, [] {});
@@ -58,7 +58,7 @@ void AdReward::ShowRewardedAd() {
 }
 
 void AdReward::update() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (isExec) {
         isExec = false;
         isEndedEmpty = false;

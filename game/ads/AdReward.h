@@ -7,13 +7,13 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class AdReward : public eng::Behaviour {
 public:
     static void describe(eng::Describe<AdReward>& d);
 
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     int rewardedAd = 0;   // the service's handle; 0 before the first request
     bool isExec = false;  // a reward earned and not yet applied
 

@@ -8,7 +8,7 @@
 #include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Wrap.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 
@@ -18,7 +18,7 @@ TT_BEHAVIOUR(Enemy);
 
 namespace {
 
-int itemCount(const MainMgr* m, int id) {
+int itemCount(const Hub* m, int id) {
     return m ? m->itemCount(id) : 0;
 }
 
@@ -76,8 +76,8 @@ void Enemy::describe(eng::Describe<Enemy>& d) {
         .field("player", &Enemy::player);
 }
 
-MainMgr* Enemy::hub() {
-    if (!mainMgr) mainMgr = MainMgr::Find();
+Hub* Enemy::hub() {
+    if (!mainMgr) mainMgr = Hub::Find();
     return mainMgr.get();
 }
 
@@ -90,7 +90,7 @@ Player* Enemy::thePlayer() {
 
 void Enemy::awake() {
     auto& world = eng::engine().world();
-    mainMgr = MainMgr::Find();
+    mainMgr = Hub::Find();
     player = world.findOfType<Player>();
     mainCamera = world.find("Main Camera");
     main = mainCamera;
@@ -129,7 +129,7 @@ void Enemy::start() {
 
 void Enemy::update() {
     if (!isDead && hp <= 0) ExecDead(false);
-    MainMgr* m = hub();
+    Hub* m = hub();
     if (!m || !m->isActive) return;
 
     auto& eng = eng::engine();
@@ -214,13 +214,14 @@ float Enemy::HoldPeriod(int gloves) {
 }
 
 void Enemy::ShowHeadRight(int damage, int clitical) {
-    if (MainMgr* m = hub())
-        m->ShowHeadRightEnemy(enemy_id, enemy_template, enemyName, enemyMessage, hp, hp_max, damage, clitical, z, flipX,
-                              flipY, isAnimator);
+    if (Hub* m = hub())
+        m->ShowHeadRightEnemy(
+            {enemy_id, enemy_template, enemyName, enemyMessage, hp, hp_max, {z, flipX, flipY, isAnimator}}, damage,
+            clitical);
 }
 
 void Enemy::Attack() {
-    MainMgr* m = hub();
+    Hub* m = hub();
     Player* p = thePlayer();
     if (!isClick || isDead || !p || p->isDead || !m || !m->isActive) return;
     auto& random = eng::engine().random();
@@ -271,7 +272,7 @@ void Enemy::Attack() {
             if (eng::Object* copy = panel->child("Enemy"); copy && !copy->removed())
                 if (Enemy* e = copy->get<Enemy>(); e && e != this) e->ExecDead(false);
     }
-    if (MainMgr* hubNow = hub()) hubNow->isEnemyAttack = true;
+    if (Hub* hubNow = hub()) hubNow->isEnemyAttack = true;
 }
 
 // ---- death and the right panel's copy ------------------------------------------------------
@@ -283,7 +284,7 @@ void Enemy::ExecDead(bool isBomb) {
     isDead = true;
     isDamage = isClitical = 0;
     if (isBomb) return;
-    MainMgr* m = hub();
+    Hub* m = hub();
     if (!m) return;
     if (clear_cnt > 0) m->DelClearCnt(clear_cnt);
     if (!treasure_str.empty()) m->AddTreasureStr(treasure_str);

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class Enemy : public eng::Behaviour {
@@ -55,7 +55,7 @@ protected:
     bool flipY = false;
     bool isAnimator = true;
     int timer = 0;
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 
 public:
@@ -106,7 +106,7 @@ public:
 private:
     void Attack();
     void ShowHeadRight(int damage, int clitical);
-    MainMgr* hub();
+    Hub* hub();
     Player* thePlayer();
 };
 

@@ -1,8 +1,7 @@
 #include "game/combat/EnemyBakudan.h"
 
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
-#include "game/world/StageRules.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -19,8 +18,8 @@ void EnemyBakudan::SetImitation() {
 
 void EnemyBakudan::ExecDead(bool isBomb) {
     if (isDead) return;
-    MainMgr* m = mainMgr.get();
-    const bool unsafe = ItemCount(m, item::RoundCrystal) < 1;
+    Hub* m = mainMgr.get();
+    const bool unsafe = !m || m->itemCount(item::RoundCrystal) < 1;
     // An unsafe bomb counts for nothing towards clearing and the chest.
     Enemy::ExecDead(isBomb || unsafe);
     // The panel's copy dies with the bomb it shows; only the real one blows up.

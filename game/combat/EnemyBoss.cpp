@@ -1,11 +1,11 @@
 #include "game/combat/EnemyBoss.h"
 
 #include "game/audio/Sound.h"
+#include "game/combat/Player.h"
 #include "game/data/Flags.h"
 #include "game/data/Items.h"
 #include "game/data/Wrap.h"
-#include "game/hub/MainMgr.h"
-#include "game/world/StageRules.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -18,9 +18,9 @@ void EnemyBoss::describe(eng::Describe<EnemyBoss>& d) {
 }
 
 bool EnemyBoss::WeakItemsHeld() const {
-    const MainMgr* m = mainMgr.get();
+    const Hub* m = mainMgr.get();
     for (int id : weak_item_id)
-        if (id <= item::None && ItemCount(m, id) < 1) return false;
+        if (id <= item::None && (!m || m->itemCount(id) < 1)) return false;
     return true;
 }
 
@@ -28,7 +28,7 @@ void EnemyBoss::start() {
     Enemy::start();
     // The right panel's copy only shows the boss: its numbers and the music are the real one's.
     if (!isClick) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     const Player* p = player.get();
     if (p && m && !WeakItemsHeld()) {
         const int64_t blow = wrapAdd(truncToInt64(static_cast<double>(p->hp_max) * 0.9), p->def);
@@ -50,13 +50,14 @@ void EnemyBoss::ExecDead(bool isBomb) {
 
 void EnemyBoss::EnemyFinish() {
     if (!isClick) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     m->bgmKind = "main";
     Sound::PlayBgm("bgm_main", true);
     // Beating an earlier boss again never lowers the rank already reached.
-    if (on_flag9 > 0 && on_flag9 > FlagValue(m, flag::Rank)) SetFlag(m, flag::Rank, on_flag9);
-    if (on_flag > 0) SetFlag(m, on_flag, 1);
+    Progress& progress = m->progress();
+    if (on_flag9 > 0 && on_flag9 > progress.flagValue(flag::Rank)) progress.setFlag(flag::Rank, on_flag9);
+    if (on_flag > 0) progress.setFlag(on_flag, 1);
 }
 
 }  // namespace game

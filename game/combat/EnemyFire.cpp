@@ -1,9 +1,9 @@
 #include "game/combat/EnemyFire.h"
 
+#include "game/combat/Player.h"
 #include "game/data/Items.h"
 #include "game/data/Wrap.h"
-#include "game/hub/MainMgr.h"
-#include "game/world/StageRules.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -15,10 +15,10 @@ void EnemyFire::describe(eng::Describe<EnemyFire>& d) {
 
 void EnemyFire::start() {
     Enemy::start();
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     const Player* p = player.get();
     if (!isClick || !m || !p || weak_item_id > item::None) return;
-    if (ItemCount(m, weak_item_id) >= 1) {
+    if (m->itemCount(weak_item_id) >= 1) {
         // Its defence matches the player's strength, so every blow deals exactly 1.
         hp = hp_max = 10;
         str = 1;

@@ -1,7 +1,7 @@
 #include "game/combat/EnemyJigenbakudan.h"
 
-#include "game/hub/MainMgr.h"
-#include "game/world/StageRules.h"
+#include "game/combat/Player.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -19,12 +19,15 @@ void EnemyJigenbakudan::awake() {
 void EnemyJigenbakudan::SetSprite() {
     // A count outside the pictures keeps the picture shown.
     if (id >= 0 && static_cast<size_t>(id) < kPictures && !Spr[static_cast<size_t>(id)].empty())
-        ShowPicture(gameObject(), Spr[static_cast<size_t>(id)]);
+        if (eng::Object* o = gameObject()) {
+            if (!o->sprite) o->sprite = std::make_unique<eng::Sprite>();
+            o->sprite->image = Spr[static_cast<size_t>(id)];
+        }
 }
 
 void EnemyJigenbakudan::start() {
     Enemy::start();
-    const MainMgr* m = mainMgr.get();
+    const Hub* m = mainMgr.get();
     if (!m) return;
     // Its health stays the table's, so no blow gets past its defence.
     speed = 1;
@@ -38,7 +41,7 @@ void EnemyJigenbakudan::update() {
     Enemy::update();
     // The right panel's copy shows the bomb; it does not count.
     if (!isClick || isDead) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     const Player* p = player.get();
     if (!m || !p || p->isDead || !m->isActive || !m->isEnemyAttack) return;
     id -= 1;

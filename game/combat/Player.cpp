@@ -8,7 +8,7 @@
 #include "game/data/Records.h"
 #include "game/data/Tool.h"
 #include "game/data/Wrap.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -17,11 +17,11 @@ TT_BEHAVIOUR(Player);
 
 namespace {
 
-int itemCount(const MainMgr* m, int id) {
-    return m ? m->itemCount(id) : 0;
+int itemCount(const Hub* m, int id) {
+    return m ? m->progress().item(id) : 0;
 }
 
-int64_t capOf(const MainMgr* m) {
+int64_t capOf(const Hub* m) {
     return m ? m->max : Tool::max;
 }
 
@@ -103,13 +103,13 @@ void Player::describe(eng::Describe<Player>& d) {
         .field("mainMgr", &Player::mainMgr);
 }
 
-MainMgr* Player::hub() {
-    if (!mainMgr) mainMgr = MainMgr::Find();
+Hub* Player::hub() {
+    if (!mainMgr) mainMgr = Hub::Find();
     return mainMgr.get();
 }
 
 void Player::start() {
-    mainMgr = MainMgr::Find();
+    mainMgr = Hub::Find();
     position_org = gameObject()->position;
     timer = 0;
     levelupTimer = 0;
@@ -117,11 +117,11 @@ void Player::start() {
 }
 
 void Player::RefreshTextParams() {
-    MainMgr* m = hub();
+    Hub* m = hub();
     const int64_t cap = capOf(m);
     for (int64_t* v : {&level, &gold, &exp, &hp, &hp_max, &str, &def, &speed, &luck})
         if (*v > cap) *v = cap;
-    if (m) m->RefreshHeadLeft(level, gold, exp, hp, str, def, speed, luck, hp_max, std::nullopt);
+    if (m) m->RefreshHeadLeft();
 }
 
 void Player::rendererEnable(bool r) {
@@ -170,7 +170,7 @@ void Player::GoldPod() {
 }
 
 void Player::EnemyBuster(int64_t enemy_exp, int64_t enemy_gold, int64_t enemy_def, int enemy_code) {
-    MainMgr* m = hub();
+    Hub* m = hub();
     const int64_t cap = capOf(m);
 
     if (level < cap) {
@@ -242,8 +242,8 @@ void Player::ExecDead() {
     timer = 0;
     isDead = true;
     isDamage = isClitical = 0;
-    if (MainMgr* m = hub()) {
-        m->is_deadProcess = 1;
+    if (Hub* m = hub()) {
+        progress_.is_deadProcess = 1;
         m->SavePlayerPrefs();
     }
 }
@@ -263,17 +263,17 @@ void Player::deadTick() {
     const int t = timer;
     if (t == 0) o->position = position_org;
     if (t <= 25 && t % 3 == 0 && o->sprite) o->sprite->enabled = !o->sprite->enabled;
-    MainMgr* m = hub();
+    Hub* m = hub();
     if (t == 26) {
         rendererEnable(false);
-        if (m && m->stage_code.find("Sky") != std::string::npos) {
+        if (m && progress_.inSky()) {
             // Falling from the sky ends the climb: home with full health, then the bad ending.
-            m->is_deadProcess = 0;
+            progress_.is_deadProcess = 0;
             hp = hp_max;
-            m->stage_id = 0;
-            m->stage_code = kHomeStage;
-            if (m->flag.size() > 30) m->flag[30] = 1;
-            if (m->num_item.size() > static_cast<size_t>(item::CatSilhouette)) m->num_item[item::CatSilhouette] = 1;
+            progress_.stage_id = 0;
+            progress_.stage_code = kHomeStage;
+            progress_.setFlag(flag::FellFromSky, 1);
+            progress_.setItem(item::CatSilhouette, 1);
             m->SavePlayerPrefs();
             m->StartAllBlackFadeIn();
             timer += 1000;
@@ -292,8 +292,8 @@ void Player::shakeTick() {
 
 void Player::onTap() {
     if (isDead) return;
-    MainMgr* m = hub();
-    if (!m || !m->isActive || m->flag.size() <= 52 || m->flag[52] != 1) return;
+    Hub* m = hub();
+    if (!m || !m->isActive || progress_.flagValue(flag::ClearReward) != 1) return;
     eng::Object* root = eng::engine().world().find("Stage/StageA");
     if (!root) return;
     // Copy the list: paying rewards can build panels but never reorders the stage.

@@ -13,7 +13,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class Player : public eng::Behaviour {
     // The session's state of play; the nineteen values below are its statistics.
@@ -61,7 +61,7 @@ public:
     bool isDead = false;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
 
 public:
     Player();
@@ -99,7 +99,7 @@ private:
     void paramsCheck();
     void deadTick();
     void shakeTick();
-    MainMgr* hub();
+    Hub* hub();
 };
 
 }  // namespace game

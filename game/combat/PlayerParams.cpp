@@ -2,13 +2,13 @@
 // layout. The export is rebuilt every check; an import is taken only when every piece fits,
 // so a pasted text that does not match the layout leaves the game exactly as it was.
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
 
 void Player::paramsCheck() {
-    MainMgr* m = hub();
+    Hub* m = hub();
     if (!m) return;
     if (!params_import.empty() && progress_.ImportStatistics(params_import)) {
         params_import.clear();

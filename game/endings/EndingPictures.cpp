@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Tool.h"
+#include "game/progress/Progress.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void EndingPictures::describe(eng::Describe<EndingPictures>& d) {
 }
 
 void EndingPictures::awake() {
-    Tool::ChangeVolume(eng::engine().store().getInt("settingSound", 10));
+    Tool::ChangeVolume(Progress::StoredVolume(eng::engine().store()));
     Sound::LoadBgm("bgm_endingtrue", "bgm_endingtrue");
     Sound::PlayBgm("bgm_endingtrue", false);
 }

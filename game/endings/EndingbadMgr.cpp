@@ -5,6 +5,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Tool.h"
+#include "game/progress/Progress.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -34,8 +35,8 @@ std::string EndingbadMgr::TemplateCode(int enemy_master_id) {
 
 void EndingbadMgr::awake() {
     eng::Engine& e = eng::engine();
-    Tool::ChangeVolume(e.store().getInt("settingSound", 10));
-    enemy_master_id = e.store().getInt("flag_32", 1);
+    Tool::ChangeVolume(Progress::StoredVolume(e.store()));
+    enemy_master_id = Progress::StoredFlag(e.store(), flag::Rank, 1);
     template_code = TemplateCode(enemy_master_id);
     templateFall = e.templates().load("Prefabs/FallEnemy/" + template_code);
     Sound::LoadBgm("bgm_endingbad", "bgm_endingbad");

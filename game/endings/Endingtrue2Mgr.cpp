@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Tool.h"
+#include "game/progress/Progress.h"
 #include "game/ui/NativeDialog.h"
 #include "platform/app/Engine.h"
 
@@ -14,7 +15,7 @@ void Endingtrue2Mgr::EndOfSequence() {
     const eng::PlatformKind platform = e.device().platform();
     // Only the two phone stores have a review page to send the player to.
     const bool hasReviewPage = platform == eng::PlatformKind::Android || platform == eng::PlatformKind::IOS;
-    if (e.store().getInt("flag_31", 0) != 0 || !hasReviewPage) {
+    if (Progress::StoredFlag(e.store(), flag::ReviewAsked, 0) != 0 || !hasReviewPage) {
         GoTitle();
         return;
     }
@@ -32,12 +33,11 @@ void Endingtrue2Mgr::EndOfSequence() {
 void Endingtrue2Mgr::GoTitle() {
     eng::Engine& e = eng::engine();
     Sound::StopBgm();
-    if (e.store().getInt("flag_52", 0) != 0) {
+    if (Progress::StoredFlag(e.store(), flag::ClearReward, 0) != 0) {
         e.requestScene("Title");
         return;
     }
-    e.store().setInt("flag_52", 1);
-    e.store().flush();
+    Progress::StoreFlag(e.store(), flag::ClearReward, 1);
     NativeDialog::ShowOne(
         this,
         "Thank you for playing. When you tap the main character on the upper left, the ability to "

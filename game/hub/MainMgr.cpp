@@ -44,8 +44,7 @@ eng::ObjRef objectOfClass(const char* className) {
 }  // namespace
 
 MainMgr::MainMgr()
-    : progress_(Progress::Current()),
-      is_clear(progress_.is_clear),
+    : is_clear(progress_.is_clear),
       is_treasure(progress_.is_treasure),
       is_treasure_get(progress_.is_treasure_get),
       num_item_max(progress_.num_item_max),
@@ -64,10 +63,6 @@ MainMgr::MainMgr()
                  [this](const std::string& view, bool on) { showHeadRightView(view, on); }) {
     // A new hub starts the state of play afresh; its first frame loads the save over it.
     progress_.ResetHub();
-}
-
-int MainMgr::itemCount(int id) const {
-    return progress_.item(id);
 }
 
 namespace {
@@ -179,6 +174,10 @@ void MainMgr::describe(eng::Describe<MainMgr>& d) {
         .at("isMoveFade", kept(&Progress::isMoveFade))
         .at("isFlash", kept(&Progress::isFlash))
         .field("isAdInterstitial", &MainMgr::isAdInterstitial);
+}
+
+Hub* Hub::Find() {
+    return MainMgr::Find();
 }
 
 MainMgr* MainMgr::Find() {

@@ -11,7 +11,7 @@
 #include "game/data/Tool.h"
 #include "game/hub/HeadRightPanel.h"
 #include "game/hub/SaveNotice.h"
-#include "game/progress/Progress.h"
+#include "game/progress/Hub.h"
 #include "platform/content/Registry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
@@ -22,10 +22,7 @@ class Player;
 class Stage;
 class StairUp;
 
-class MainMgr : public eng::Behaviour {
-    // The session's state of play; the saved fields below are its values under the hub's names.
-    Progress& progress_;
-
+class MainMgr : public Hub {
 public:
     MainMgr();
     static void describe(eng::Describe<MainMgr>& d);
@@ -48,11 +45,7 @@ public:
     eng::ObjRef MShopHp, MShopStr, MShopDef, MShopSpeed, MShopLuck, MShopHpPrice, MShopStrPrice, MShopDefPrice,
         MShopSpeedPrice, MShopLuckPrice;
 
-    // ---- state of play --------------------------------------------------------------------
-    bool isActive = false;
-    int64_t max = Tool::max;
-    int64_t max_up = 99999999999999LL;
-    int clear_cnt = 0;
+    // ---- state of play: the session's progress under the hub's names -----------------------
     std::vector<int>& is_clear;
     std::vector<int>& is_treasure;
     std::vector<int>& is_treasure_get;
@@ -60,25 +53,13 @@ public:
     std::vector<int>& num_item;
     int& flag_max;
     std::vector<int>& flag;
-    bool isBomberAll = false;
     int& stage_id;
     int& stage_id_max;
     std::string& stage_code;
-    std::string base_title;
-    std::string base_message;
-    bool isEnemyAttack = false;
-    bool isDialog = false;
-    bool isContinue = false;
     int& is_deadProcess;
-    std::string bgmKind;
     int& settingSound;
     bool& isMoveFade;
     bool& isFlash;
-    bool isAdInterstitial = false;
-
-    // The state of play this hub shows, for the classes that work on it by name.
-    Progress& progress() { return progress_; }
-    const Progress& progress() const { return progress_; }
 
     // ---- scene steps ----------------------------------------------------------------------
     void awake() override;
@@ -89,15 +70,15 @@ public:
     void onPause() override;
 
     // ---- main loop and stage moves ----------------------------------------------------------
-    void StageMove(const std::string& code);
-    void EndBlackFadeIn();
-    void EndBlackFadeOut();
+    void StageMove(const std::string& code) override;
+    void EndBlackFadeIn() override;
+    void EndBlackFadeOut() override;
     void StartMap();
-    void EndWhiteFlash();
-    void StartAllBlackFadeIn();
-    void EndAllBlackFadeIn();
-    void StartAllWhiteFadeIn();
-    void EndAllWhiteFadeIn();
+    void EndWhiteFlash() override;
+    void StartAllBlackFadeIn() override;
+    void EndAllBlackFadeIn() override;
+    void StartAllWhiteFadeIn() override;
+    void EndAllWhiteFadeIn() override;
     // The scene a true ending loads, by the cat amulets held.
     std::string TrueEndingScene() const;
 
@@ -109,62 +90,55 @@ public:
     // ---- menus -------------------------------------------------------------------------------
     void MenuSelected(const std::string& menu);
     void ClearMenu();
-    void ShowMMain();
-    void ShowMItem();
-    void ShowMShop();
-    void ShowMSetting();
-    void MItemSelect(int item_id, eng::Vec3 position);
+    void ShowMMain() override;
+    void ShowMItem() override;
+    void ShowMShop() override;
+    void ShowMSetting() override;
+    void MItemSelect(int item_id, eng::Vec3 position) override;
     void MItemSelectClear();
-    void RefreshMShop();
+    void RefreshMShop() override;
     const std::string& selectedMenuNow() const { return selectedMenu; }
 
     // ---- continue after death -------------------------------------------------------------
-    void ContinueOffer();
+    void ContinueOffer() override;
     void ContinueYes();
     void ContinueNo();
-    void ContinueComplete();
+    void ContinueComplete() override;
     // The offer takes a choice again after a try that came to nothing (no video, a video
     // closed early or one that failed to show); otherwise the dead player would be stuck.
-    void ContinueReopen();
+    void ContinueReopen() override;
 
     // ---- save data --------------------------------------------------------------------------
-    void LoadPlayerPrefs();
-    void SavePlayerPrefs();
-    // Between these, saves wait: the one asked for is made at the release, once.
-    void HoldSaves();
-    void ReleaseSaves();
+    void LoadPlayerPrefs() override;
+    void SavePlayerPrefs() override;
     void InitParamsPlayerDead();
-    void DelClearCnt(int cnt);
-    void AddTreasureStr(const std::string& s);
+    void DelClearCnt(int cnt) override;
+    void AddTreasureStr(const std::string& s) override;
 
     // ---- the stage blast of a bomb ----------------------------------------------------------
-    void EnemyDestroyAll();
+    void EnemyDestroyAll() override;
 
     // ---- status panels ----------------------------------------------------------------------
-    // -1 for a number means the player's current value; no message keeps the last one.
-    void RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def, int64_t speed,
-                         int64_t luck, int64_t hp_max, const std::optional<std::string>& message = std::nullopt);
-    void RefreshHeadLeftMessage(const std::optional<std::string>& message);
+    // The player's values, or those given in their place; no message keeps the last one.
+    void RefreshHeadLeft(const HeadLeftValues& shown = {},
+                         const std::optional<std::string>& message = std::nullopt) override;
+    void RefreshHeadLeftMessage(const std::optional<std::string>& message) override;
     void HideHeadLeft();
     void ShowHeadLeft();
     void HideHeadRight();
-    void SetTimerHeadRightHide(int t);
-    void ShowHeadRightBase(const std::string& title, const std::string& message);
-    void ShowHeadRightItem(int item_id, const std::string& item_name, const std::string& item_message, bool isNumber);
+    void SetTimerHeadRightHide(int t) override;
+    void ShowHeadRightBase(const std::string& title, const std::string& message) override;
+    void ShowHeadRightItem(int item_id, const std::string& item_name, const std::string& item_message,
+                           bool isNumber) override;
     void ShowHeadRightParts(const std::string& parts_code, const std::string& parts_name,
-                            const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator);
+                            const std::string& parts_message, const CopyLook& look) override;
     void ShowHeadRightBuild(const std::string& build_title, const std::string& build_message,
                             const std::string& build_message2);
     // Deselects the other buildings of the stage, puts the selector on the building(s)
     // numbered `id` and names it in the building view.
     void SelectBuild(int id, const std::string& buildName, const std::string& buildMessage,
-                     const std::string& buildMessage2);
-    void ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template, const std::string& enemy_name,
-                            const std::string& enemy_message, int64_t hp, int64_t hp_max, int damage_num,
-                            int clitical_num, float z, bool flipX, bool flipY, bool isAnimator);
-
-    // How many of item `id` the player holds; 0 for an id outside the record.
-    int itemCount(int id) const;
+                     const std::string& buildMessage2) override;
+    void ShowHeadRightEnemy(const EnemyView& enemy, int damage_num, int clitical_num) override;
 
     // Read-only views of private state, for the game's own checks and tools.
     const std::string& kindHeadRight() const { return kind_headRight; }

@@ -42,6 +42,16 @@ void makeInertParts(eng::Object* o) {
     }
 }
 
+// A panel copy turned, mirrored and stilled as its original stands.
+void standAs(eng::Object* copy, const CopyLook& look) {
+    if (look.z != 0) copy->rotation = look.z;
+    if (copy->sprite) {
+        if (look.flipX) copy->sprite->flipX = true;
+        if (look.flipY) copy->sprite->flipY = true;
+    }
+    if (!look.isAnimator) copy->anim.reset();
+}
+
 }  // namespace
 
 void MainMgr::setLabel(const eng::ObjRef& label, const std::string& text) {
@@ -58,19 +68,12 @@ void MainMgr::setBar(eng::Object* bar, int64_t value, int64_t full) {
     bar->scale.x = static_cast<float>(q);
 }
 
-void MainMgr::RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t hp, int64_t str, int64_t def,
-                              int64_t speed, int64_t luck, int64_t hp_max, const std::optional<std::string>& message) {
-    if (Player* p = playerNow()) {
-        if (level == -1) level = p->level;
-        if (gold == -1) gold = p->gold;
-        if (exp == -1) exp = p->exp;
-        if (hp == -1) hp = p->hp;
-        if (str == -1) str = p->str;
-        if (def == -1) def = p->def;
-        if (speed == -1) speed = p->speed;
-        if (luck == -1) luck = p->luck;
-        if (hp_max == -1) hp_max = p->hp_max;
-    }
+void MainMgr::RefreshHeadLeft(const HeadLeftValues& shown, const std::optional<std::string>& message) {
+    const PlayerStats& now = progress_.stats;
+    const int64_t level = shown.level.value_or(now.level), gold = shown.gold.value_or(now.gold),
+                  exp = shown.exp.value_or(now.exp), hp = shown.hp.value_or(now.hp), str = shown.str.value_or(now.str),
+                  def = shown.def.value_or(now.def), speed = shown.speed.value_or(now.speed),
+                  luck = shown.luck.value_or(now.luck), hp_max = shown.hp_max.value_or(now.hp_max);
     if (message) head_left_message = *message;
     setLabel(HeadLeftLevel, Tool::GetLongToDispString(level));
     setLabel(HeadLeftGold, Tool::GetLongToDispString(gold));
@@ -80,7 +83,7 @@ void MainMgr::RefreshHeadLeft(int64_t level, int64_t gold, int64_t exp, int64_t 
     setLabel(HeadLeftDef, Tool::GetLongToDispString(def));
     setLabel(HeadLeftSpeed, Tool::GetLongToDispString(speed));
     setLabel(HeadLeftLuck, Tool::GetLongToDispString(luck));
-    setLabel(HeadLeftRank, Tool::GetRankName(flag.size() > 32 ? flag[32] : 0));
+    setLabel(HeadLeftRank, Tool::GetRankName(progress_.flagValue(flag::Rank)));
     setLabel(HeadLeftMessage, head_left_message);
     setBar(eng::engine().world().findPath("HeadLeft/HpBar", true), hp, hp_max);
 }
@@ -138,7 +141,7 @@ void MainMgr::ShowHeadRightItem(int item_id, const std::string& item_name, const
                                 bool isNumber) {
     switchHeadRight("item");
     headRight_.SetTimer(240);
-    const int held = item_id >= 0 && item_id < static_cast<int>(num_item.size()) ? num_item[item_id] : 0;
+    const int held = progress_.item(item_id);
     if (isNumber && held >= 2)
         setLabel(HeadRightItemName, item_name + "(" + std::to_string(held) + ")");
     else
@@ -159,7 +162,7 @@ eng::Object* MainMgr::placePanelCopy(const std::string& templatePath, const std:
 }
 
 void MainMgr::ShowHeadRightParts(const std::string& parts_code, const std::string& parts_name,
-                                 const std::string& parts_message, float z, bool flipX, bool flipY, bool isAnimator) {
+                                 const std::string& parts_message, const CopyLook& look) {
     switchHeadRight("parts");
     headRight_.SetTimer(600);
     setLabel(HeadRightPartsName, parts_name);
@@ -169,12 +172,7 @@ void MainMgr::ShowHeadRightParts(const std::string& parts_code, const std::strin
     eng::Object* copy = placePanelCopy("Prefabs/" + parts_code, "Parts", ObjHeadRightParts.get());
     if (!copy) return;
     makeInertParts(copy);
-    if (z != 0) copy->rotation = z;
-    if (copy->sprite) {
-        if (flipX) copy->sprite->flipX = true;
-        if (flipY) copy->sprite->flipY = true;
-    }
-    if (!isAnimator) copy->anim.reset();
+    standAs(copy, look);
 }
 
 void MainMgr::ShowHeadRightBuild(const std::string& build_title, const std::string& build_message,
@@ -185,15 +183,15 @@ void MainMgr::ShowHeadRightBuild(const std::string& build_title, const std::stri
     setLabel(HeadRightBuildMessage2, build_message2);
 }
 
-void MainMgr::ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template, const std::string& enemy_name,
-                                 const std::string& enemy_message, int64_t hp, int64_t hp_max, int damage_num,
-                                 int clitical_num, float z, bool flipX, bool flipY, bool isAnimator) {
+void MainMgr::ShowHeadRightEnemy(const EnemyView& enemy, int damage_num, int clitical_num) {
+    const int64_t hp = enemy.hp;
     switchHeadRight("enemy");
     headRight_.SetTimer(240);
     auto& world = eng::engine().world();
-    if (headRight_.ChangeEnemy(enemy_id)) {
+    if (headRight_.ChangeEnemy(enemy.enemy_id)) {
         if (eng::Object* old = world.findPath("HeadRightEnemy/Enemy", true)) world.destroy(old);
-        if (eng::Object* copy = placePanelCopy("Prefabs/Enemy/" + enemy_template, "Enemy", ObjHeadRightEnemy.get())) {
+        if (eng::Object* copy =
+                placePanelCopy("Prefabs/Enemy/" + enemy.enemy_template, "Enemy", ObjHeadRightEnemy.get())) {
             Enemy* e = copy->get<Enemy>();
             if (e) {
                 e->SetImitation();
@@ -201,12 +199,7 @@ void MainMgr::ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template
                 if (clitical_num > 0) e->SetClitical(clitical_num);
                 if (damage_num > 0) e->SetDamage(damage_num);
             }
-            if (z != 0) copy->rotation = z;
-            if (copy->sprite) {
-                if (flipX) copy->sprite->flipX = true;
-                if (flipY) copy->sprite->flipY = true;
-            }
-            if (!isAnimator) copy->anim.reset();
+            standAs(copy, enemy.look);
         }
     } else if (damage_num > 0 || clitical_num > 0) {
         if (eng::Object* copy = world.findPath("HeadRightEnemy/Enemy", true))
@@ -216,9 +209,9 @@ void MainMgr::ShowHeadRightEnemy(int enemy_id, const std::string& enemy_template
             }
     }
     setLabel(HeadRightEnemyHp, Tool::GetLongToDispString(hp));
-    setLabel(HeadRightEnemyName, enemy_name);
-    setLabel(HeadRightEnemyMessage, enemy_message);
-    setBar(world.findPath("HeadRightEnemy/HpBar", true), hp, hp_max);
+    setLabel(HeadRightEnemyName, enemy.enemy_name);
+    setLabel(HeadRightEnemyMessage, enemy.enemy_message);
+    setBar(world.findPath("HeadRightEnemy/HpBar", true), hp, enemy.hp_max);
 }
 
 }  // namespace game

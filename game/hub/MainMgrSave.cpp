@@ -22,14 +22,6 @@ void MainMgr::LoadPlayerPrefs() {
                    [&eng](const std::string& message) { eng.resources().reportOnce("save data", message); });
 }
 
-void MainMgr::HoldSaves() {
-    progress_.HoldSaves();
-}
-
-void MainMgr::ReleaseSaves() {
-    progress_.ReleaseSaves();
-}
-
 void MainMgr::SavePlayerPrefs() {
     progress_.Save();
 }

@@ -86,16 +86,19 @@ public:
 
     // ---- items, flags and stage records by name ---------------------------------------------
     // An id outside its record reads as 0 and is not written.
-    int item(int id) const { return at(num_item, id); }
-    void setItem(int id, int count) { put(num_item, id, count); }
+    bool validItem(int id) const { return id < num_item_max && id < static_cast<int>(num_item.size()) && id >= 0; }
+    int item(int id) const { return validItem(id) ? num_item[id] : 0; }
+    void setItem(int id, int count) {
+        if (validItem(id)) num_item[id] = count;
+    }
+    bool validFlag(int f) const { return f >= 0 && f < static_cast<int>(flag.size()); }
     int flagValue(int f) const { return at(flag, f); }
     bool flagSet(int f) const { return flagValue(f) >= 1; }
     void setFlag(int f, int value) { put(flag, f, value); }
-    bool cleared(int stage) const { return at(is_clear, stage) != 0; }
-    void setCleared(int stage, int v) { put(is_clear, stage, v); }
-    bool chestShown(int stage) const { return at(is_treasure, stage) != 0; }
-    void setChestShown(int stage, int v) { put(is_treasure, stage, v); }
-    bool chestTaken(int stage) const { return at(is_treasure_get, stage) != 0; }
+    // The stage records as stored (1 once cleared, revealed, emptied); 0 outside the record.
+    int stageCleared(int stage) const { return at(is_clear, stage); }
+    int chestShown(int stage) const { return at(is_treasure, stage); }
+    int chestTaken(int stage) const { return at(is_treasure_get, stage); }
     void setChestTaken(int stage, int v) { put(is_treasure_get, stage, v); }
     // Every cat amulet held exactly once: what opens the second true ending.
     bool amuletsComplete() const;

@@ -1,6 +1,6 @@
 #include "game/ui/AllBlack.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -8,7 +8,7 @@ TT_BEHAVIOUR_DERIVED(AllBlack, ScreenFade);
 
 void AllBlack::fixedUpdate() {
     if (slowTick())
-        if (MainMgr* m = mainMgr.get()) m->EndAllBlackFadeIn();
+        if (Hub* m = mainMgr.get()) m->EndAllBlackFadeIn();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/ui/AllWhite.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -8,7 +8,7 @@ TT_BEHAVIOUR_DERIVED(AllWhite, ScreenFade);
 
 void AllWhite::fixedUpdate() {
     if (slowTick())
-        if (MainMgr* m = mainMgr.get()) m->EndAllWhiteFadeIn();
+        if (Hub* m = mainMgr.get()) m->EndAllWhiteFadeIn();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/ui/Black.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -28,14 +28,14 @@ void Black::fixedUpdate() {
         if (alpha <= 0) {
             state = 0;
             place(x_hide, y_hide);
-            if (MainMgr* m = mainMgr.get()) m->EndBlackFadeOut();
+            if (Hub* m = mainMgr.get()) m->EndBlackFadeOut();
         }
     } else if (state == 100) {
         alpha = alpha + 0.1f;
         writeAlpha();
         if (alpha >= 1) {
             state = 0;
-            if (MainMgr* m = mainMgr.get()) m->EndBlackFadeIn();
+            if (Hub* m = mainMgr.get()) m->EndBlackFadeIn();
         }
     }
     timer = timer + 1;

@@ -1,6 +1,6 @@
 #include "game/ui/BtnClear.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -8,10 +8,8 @@ namespace game {
 TT_BEHAVIOUR_DERIVED(BtnClear, DevBtn);
 
 void BtnClear::onTap() {
-    eng::Store& store = eng::engine().store();
-    store.deleteAll();
-    store.flush();
-    MainMgr* m = mainMgr.get();
+    Progress::Wipe(eng::engine().store());
+    Hub* m = mainMgr.get();
     if (!m) return;
     m->LoadPlayerPrefs();
     m->SavePlayerPrefs();

@@ -5,7 +5,7 @@
 #include "game/data/Items.h"
 #include "game/data/Tool.h"
 #include "game/data/Wrap.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/ui/NativeDialog.h"
 #include "platform/app/Engine.h"
 
@@ -23,7 +23,7 @@ void BtnMShopBuy::describe(eng::Describe<BtnMShopBuy>& d) {
 
 void BtnMShopBuy::start() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = world.findOfType<Hub>();
     player = world.findOfType<Player>();
     all_timer = 0;
 }
@@ -39,18 +39,18 @@ BtnMShopBuy::Stat BtnMShopBuy::stat() const {
     return {};
 }
 
-int64_t BtnMShopBuy::GetPrice(const MainMgr& m) const {
+int64_t BtnMShopBuy::GetPrice(const Hub& m) const {
     const int64_t* v = stat().price;
     return v ? *v : m.max;
 }
 
-int64_t BtnMShopBuy::GetParam(const MainMgr& m) const {
+int64_t BtnMShopBuy::GetParam(const Hub& m) const {
     const int64_t* v = stat().param;
     return v ? *v : m.max_up;
 }
 
 void BtnMShopBuy::update() {
-    const MainMgr* m = mainMgr.get();
+    const Hub* m = mainMgr.get();
     const Player* p = player.get();
     eng::Object* o = gameObject();
     if (!m || !p || !o->sprite) return;
@@ -72,7 +72,7 @@ std::string BtnMShopBuy::WhyNot(int64_t gold, int64_t price, int wallets, bool j
 }
 
 void BtnMShopBuy::onTap() {
-    const MainMgr* m = mainMgr.get();
+    const Hub* m = mainMgr.get();
     const Player* p = player.get();
     if (!m || !p) return;
     if (p->gold < GetPrice(*m) || GetParam(*m) >= m->max) return;
@@ -107,7 +107,7 @@ void BtnMShopBuy::moveWaitSign(float x) {
 }
 
 void BtnMShopBuy::SetBuyParam() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     Player* p = player.get();
     if (!m || !p) return;
     const Stat st = stat();

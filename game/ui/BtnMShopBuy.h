@@ -9,7 +9,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class BtnMShopBuy : public eng::Behaviour {
@@ -30,7 +30,7 @@ public:
     static std::string WhyNot(int64_t gold, int64_t price, int wallets, bool japanese);
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
     int all_timer = 0;
 
@@ -40,8 +40,8 @@ private:
         int64_t* param = nullptr;
     };
     Stat stat() const;
-    int64_t GetPrice(const MainMgr& m) const;
-    int64_t GetParam(const MainMgr& m) const;
+    int64_t GetPrice(const Hub& m) const;
+    int64_t GetParam(const Hub& m) const;
     void SetBuyParam();
     // Brings the please-wait sign into view (x 0) or out of it (x 100).
     static void moveWaitSign(float x);

@@ -1,7 +1,7 @@
 #include "game/ui/BtnMove.h"
 
 #include "game/audio/Sound.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -10,7 +10,7 @@ TT_BEHAVIOUR_DERIVED(BtnMove, DevBtn);
 
 void BtnMove::onTap() {
     Sound::PlaySe("se_stair", 11);
-    if (MainMgr* m = mainMgr.get()) m->StageMove("Map/Map01");
+    if (Hub* m = mainMgr.get()) m->StageMove("Map/Map01");
 }
 
 }  // namespace game

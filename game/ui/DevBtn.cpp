@@ -1,7 +1,7 @@
 #include "game/ui/DevBtn.h"
 
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -13,7 +13,7 @@ void DevBtn::describe(eng::Describe<DevBtn>& d) {
 }
 
 void DevBtn::FindHubAndPlayer() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
     player = eng::engine().world().findOfType<Player>();
 }
 

@@ -6,7 +6,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class DevBtn : public eng::Behaviour {
@@ -14,7 +14,7 @@ public:
     static void describe(eng::Describe<DevBtn>& d);
 
 protected:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 
     // Finds the hub and the player (every shortcut but BtnExp, on its first frame).

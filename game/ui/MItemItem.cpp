@@ -1,6 +1,6 @@
 #include "game/ui/MItemItem.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -12,13 +12,12 @@ void MItemItem::describe(eng::Describe<MItemItem>& d) {
 }
 
 int MItemItem::held() const {
-    const MainMgr* m = mainMgr.get();
-    if (!m || item_id < 0 || item_id >= static_cast<int>(m->num_item.size())) return 0;
-    return m->num_item[item_id];
+    const Hub* m = mainMgr.get();
+    return m ? m->progress().item(item_id) : 0;
 }
 
 void MItemItem::start() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
     eng::Object* o = gameObject();
     const int n = held();
     if (o->sprite) o->sprite->enabled = n > 0;
@@ -37,7 +36,7 @@ std::string MItemItem::CountText(int count) {
 // An empty cell still takes the tap, so it does not fall through to the stage below.
 void MItemItem::onTap() {
     if (held() <= 0) return;
-    if (MainMgr* m = mainMgr.get()) m->MItemSelect(item_id, gameObject()->worldPosition());
+    if (Hub* m = mainMgr.get()) m->MItemSelect(item_id, gameObject()->worldPosition());
 }
 
 }  // namespace game

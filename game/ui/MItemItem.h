@@ -9,7 +9,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class MItemItem : public eng::Behaviour {
 public:
@@ -25,7 +25,7 @@ public:
     static std::string CountText(int count);
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     // The count held; 0 for an id outside the table.
     int held() const;
 };

@@ -1,6 +1,6 @@
 #include "game/ui/MSettingParam.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -17,7 +17,7 @@ void MSettingParam::describe(eng::Describe<MSettingParam>& d) {
 }
 
 void MSettingParam::start() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
     ShowState(true);
 }
 
@@ -26,13 +26,13 @@ void MSettingParam::update() {
 }
 
 void MSettingParam::ShowState(bool first) {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     bool value;
     if (kind == "move_fade")
-        value = m->isMoveFade;
+        value = m->progress().isMoveFade;
     else if (kind == "flash")
-        value = m->isFlash;
+        value = m->progress().isFlash;
     else
         return;
     if (!first && value == isBool) return;
@@ -43,13 +43,13 @@ void MSettingParam::ShowState(bool first) {
 }
 
 void MSettingParam::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     // Kept with the next save of the game data, which the next stage move makes.
     if (kind == "move_fade")
-        m->isMoveFade = isFlag;
+        m->progress().isMoveFade = isFlag;
     else if (kind == "flash")
-        m->isFlash = isFlag;
+        m->progress().isFlash = isFlag;
 }
 
 }  // namespace game

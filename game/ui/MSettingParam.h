@@ -10,7 +10,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class MSettingParam : public eng::Behaviour {
 public:
@@ -27,7 +27,7 @@ public:
     void onTap() override;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     void ShowState(bool first);
 };
 

@@ -4,7 +4,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Tool.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -16,7 +16,7 @@ void MSettingSound::describe(eng::Describe<MSettingSound>& d) {
 }
 
 void MSettingSound::awake() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
 }
 
 void MSettingSound::onTap() {
@@ -24,13 +24,14 @@ void MSettingSound::onTap() {
 }
 
 void MSettingSound::ChangeParam(int v) {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     // Widened first: a designer's step must not wrap the volume round.
-    const int64_t next = static_cast<int64_t>(m->settingSound) + v;
-    m->settingSound = static_cast<int>(std::clamp<int64_t>(next, 0, 10));
+    int& volume = m->progress().settingSound;
+    const int64_t next = static_cast<int64_t>(volume) + v;
+    volume = static_cast<int>(std::clamp<int64_t>(next, 0, 10));
     Sound::PlaySe("se_select", 10);
-    Tool::ChangeVolume(m->settingSound);
+    Tool::ChangeVolume(volume);
     m->SavePlayerPrefs();
 }
 

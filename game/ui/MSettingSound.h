@@ -6,7 +6,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class MSettingSound : public eng::Behaviour {
 public:
@@ -19,7 +19,7 @@ public:
     void ChangeParam(int v);
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
 };
 
 }  // namespace game

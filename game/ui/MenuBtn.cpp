@@ -1,6 +1,6 @@
 #include "game/ui/MenuBtn.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -15,7 +15,7 @@ void MenuBtn::describe(eng::Describe<MenuBtn>& d) {
 }
 
 void MenuBtn::awake() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
 }
 
 void MenuBtn::SpriteChange() {
@@ -29,7 +29,7 @@ void MenuBtn::Selected(bool flag) {
 
 void MenuBtn::onTap() {
     if (isSelected) return;
-    if (MainMgr* m = mainMgr.get()) Open(*m);
+    if (Hub* m = mainMgr.get()) Open(*m);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class MenuBtn : public eng::Behaviour {
 public:
@@ -25,9 +25,9 @@ public:
     void Selected(bool flag);
 
 protected:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     // What a tap on the unlit button does.
-    virtual void Open(MainMgr&) {}
+    virtual void Open(Hub&) {}
 };
 
 }  // namespace game

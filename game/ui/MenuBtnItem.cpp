@@ -1,12 +1,12 @@
 #include "game/ui/MenuBtnItem.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnItem, MenuBtn);
 
-void MenuBtnItem::Open(MainMgr& m) {
+void MenuBtnItem::Open(Hub& m) {
     m.ShowMItem();
 }
 

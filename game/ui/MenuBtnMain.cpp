@@ -1,12 +1,12 @@
 #include "game/ui/MenuBtnMain.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnMain, MenuBtn);
 
-void MenuBtnMain::Open(MainMgr& m) {
+void MenuBtnMain::Open(Hub& m) {
     m.ShowMMain();
 }
 

@@ -9,7 +9,7 @@ public:
     static void describe(eng::Describe<MenuBtnMain>&) {}
 
 protected:
-    void Open(MainMgr& m) override;
+    void Open(Hub& m) override;
 };
 
 }  // namespace game

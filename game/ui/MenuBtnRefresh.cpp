@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -23,12 +23,12 @@ void MenuBtnRefresh::awake() {
 }
 
 void MenuBtnRefresh::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     Player* p = player.get();
     if (!m || !m->isActive || (p && p->isDead)) return;
     Sound::PlaySe("se_refresh", 14);
     // Taken first: the move replaces the stage, not this button, but the code is the hub's.
-    const std::string code = m->stage_code;
+    const std::string code = m->progress().stage_code;
     m->StageMove(code);
     Selected(true);
     isBlink = true;

@@ -1,12 +1,12 @@
 #include "game/ui/MenuBtnSetting.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnSetting, MenuBtn);
 
-void MenuBtnSetting::Open(MainMgr& m) {
+void MenuBtnSetting::Open(Hub& m) {
     m.ShowMSetting();
 }
 

@@ -1,12 +1,12 @@
 #include "game/ui/MenuBtnShop.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
 TT_BEHAVIOUR_DERIVED(MenuBtnShop, MenuBtn);
 
-void MenuBtnShop::Open(MainMgr& m) {
+void MenuBtnShop::Open(Hub& m) {
     m.ShowMShop();
 }
 

@@ -1,6 +1,6 @@
 #include "game/ui/ScreenFade.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -19,7 +19,7 @@ void ScreenFade::describe(eng::Describe<ScreenFade>& d) {
 }
 
 void ScreenFade::startAtPlayfield() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
     timer = 0;
     state = 0;
     x = 0;
@@ -38,7 +38,7 @@ void ScreenFade::place(float px, float py) {
 }
 
 void ScreenFade::slowStart() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
     timer = 0;
     state = 0;
     alpha = 0;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class ScreenFade : public eng::Behaviour {
 public:
@@ -24,7 +24,7 @@ protected:
     int timer = 0;
     int state = 0;
     float alpha = 0;
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
 
     // The first-frame values of the fades that show at the playfield and are put away after.
     void startAtPlayfield();

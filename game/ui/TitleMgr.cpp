@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Tool.h"
+#include "game/progress/Progress.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void TitleMgr::describe(eng::Describe<TitleMgr>& d) {
 }
 
 void TitleMgr::awake() {
-    Tool::ChangeVolume(eng::engine().store().getInt("settingSound", 10));
+    Tool::ChangeVolume(Progress::StoredVolume(eng::engine().store()));
 }
 
 void TitleMgr::start() {

@@ -1,6 +1,6 @@
 #include "game/ui/White.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ void White::fixedUpdate() {
             if (flash_cnt <= 0) {
                 state = 0;
                 place(x_hide, y_hide);
-                if (MainMgr* m = mainMgr.get()) m->EndWhiteFlash();
+                if (Hub* m = mainMgr.get()) m->EndWhiteFlash();
             }
         }
         if (timer == 4) {

@@ -1,7 +1,7 @@
 #include "game/ui/btnMSettingReset.h"
 
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/ui/NativeDialog.h"
 #include "platform/app/Engine.h"
 
@@ -19,7 +19,7 @@ void btnMSettingReset::describe(eng::Describe<btnMSettingReset>& d) {
 
 void btnMSettingReset::start() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = world.findOfType<Hub>();
     player = world.findOfType<Player>();
 }
 
@@ -42,24 +42,23 @@ void btnMSettingReset::startReset() {
 }
 
 void btnMSettingReset::execReset() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
-    const int reward = m->flag.size() > 52 ? m->flag[52] : 0;
-    const int sound = m->settingSound;
-    const bool moveFade = m->isMoveFade;
-    const bool flash = m->isFlash;
+    Progress& progress = m->progress();
+    const int reward = progress.flagValue(flag::ClearReward);
+    const int sound = progress.settingSound;
+    const bool moveFade = progress.isMoveFade;
+    const bool flash = progress.isFlash;
 
-    auto& store = eng::engine().store();
-    store.deleteAll();
-    store.flush();
+    Progress::Wipe(eng::engine().store());
     // An empty store gives every value its default: level 1 at the first stage, nothing held,
     // nothing cleared, and the idle clock starting from now.
     m->LoadPlayerPrefs();
 
-    if (m->flag.size() > 52) m->flag[52] = reward;
-    m->settingSound = sound;
-    m->isMoveFade = moveFade;
-    m->isFlash = flash;
+    progress.setFlag(flag::ClearReward, reward);
+    progress.settingSound = sound;
+    progress.isMoveFade = moveFade;
+    progress.isFlash = flash;
     // The empty store has no death waiting on its continue, so neither has the game: a dead
     // player stands up for the new game and an open offer goes.
     if (Player* p = player.get(); p && p->isDead) {
@@ -75,7 +74,7 @@ void btnMSettingReset::execReset() {
 }
 
 void btnMSettingReset::exitReset() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     m->ShowMMain();
     m->StageMove(kHome);

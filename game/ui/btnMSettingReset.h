@@ -7,7 +7,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class btnMSettingReset : public eng::Behaviour {
@@ -22,7 +22,7 @@ public:
     void exitReset();
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 };
 

@@ -1,10 +1,8 @@
 #include "game/ui/btnMSettingUra.h"
 
-#include <iostream>
-
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -19,17 +17,16 @@ void btnMSettingUra::describe(eng::Describe<btnMSettingUra>& d) {
 
 void btnMSettingUra::start() {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = world.findOfType<Hub>();
     player = world.findOfType<Player>();
 }
 
 void btnMSettingUra::onTap() {
     ++click_cnt;
-    std::clog << "click_cnt = " << click_cnt << "\n";
     if (click_cnt < 100) return;
-    MainMgr* m = mainMgr.get();
-    if (!m || m->flag.size() <= 52) return;
-    m->flag[52] = 1;
+    Hub* m = mainMgr.get();
+    if (!m || !m->progress().validFlag(flag::ClearReward)) return;
+    m->progress().setFlag(flag::ClearReward, 1);
     Sound::PlaySe("se_refresh", 14);
 }
 

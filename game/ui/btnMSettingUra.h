@@ -7,7 +7,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class btnMSettingUra : public eng::Behaviour {
@@ -20,7 +20,7 @@ public:
     void onTap() override;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 };
 

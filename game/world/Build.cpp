@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
 
@@ -28,7 +28,7 @@ void Build::describe(eng::Describe<Build>& d) {
 void Build::start() {
     FindHubAndPlayer(mainMgr, player);
     _isSelected = false;
-    const MainMgr* m = mainMgr.get();
+    const Hub* m = mainMgr.get();
     bool keep = true;
     for (const Condition& c : conditions) {
         if (c.kind == "flag_show" && !FlagSet(m, c.flag)) keep = false;
@@ -48,7 +48,7 @@ bool Build::TapAllowed() const {
 void Build::Select() {
     _isSelected = true;
     Sound::PlaySe("se_decision", 8);
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     if (DisplayJapanese())
         m->SelectBuild(id, buildNameJ, buildMessageJ, buildMessage2J);

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class Build : public eng::Behaviour {
@@ -32,7 +32,7 @@ public:
     std::vector<Condition> conditions;
 
 protected:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 
 public:

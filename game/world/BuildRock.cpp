@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ void BuildRock::SetSprite() {
 }
 
 void BuildRock::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!TapAllowed()) return;
     if (FlagValue(m, kBrokenFlag) != 0) {
         TapWithKey(item::Ticket);

@@ -1,7 +1,7 @@
 #include "game/world/CharaCat.h"
 
 #include "game/audio/Sound.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -13,14 +13,14 @@ void CharaCat::describe(eng::Describe<CharaCat>& d) {
 }
 
 void CharaCat::start() {
-    mainMgr = eng::engine().world().findOfType<MainMgr>();
+    mainMgr = eng::engine().world().findOfType<Hub>();
 }
 
 // Found at last, the cat answers whatever state the player is in, but only once.
 void CharaCat::onTap() {
     if (!isClick) return;
     isClick = false;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (m) m->isActive = false;
     Sound::StopBgm();
     Sound::PlaySe("se_continue", -1);

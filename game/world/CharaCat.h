@@ -5,11 +5,11 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class CharaCat : public eng::Behaviour {
 protected:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
 
 private:
     bool isClick = true;

@@ -2,7 +2,7 @@
 
 #include "game/data/Items.h"
 #include "game/data/Tool.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
 
@@ -21,7 +21,7 @@ void HeadRightItemDisp::SetSprite(int item_id) {
     ShowPicture(gameObject(), SprItem[static_cast<size_t>(item_id)]);
 }
 
-HeadRightItemDisp* HeadRightItemDisp::ShowTaken(MainMgr& m, int item_id, const std::string& message) {
+HeadRightItemDisp* HeadRightItemDisp::ShowTaken(Hub& m, int item_id, const std::string& message) {
     m.ShowHeadRightItem(item_id, Tool::GetItemName(item_id), message, false);
     // Looked up after the item view is shown: the icon is found only while its panel is.
     HeadRightItemDisp* icon = eng::engine().world().findOfType<HeadRightItemDisp>();

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class HeadRightItemDisp : public eng::Behaviour {
 public:
@@ -25,7 +25,7 @@ public:
     // The item view of the right panel for an item taken from a stage: its name without a
     // count, the given message and its picture on the scene's icon. Returns the icon, or null
     // when the scene has none.
-    static HeadRightItemDisp* ShowTaken(MainMgr& m, int item_id, const std::string& message);
+    static HeadRightItemDisp* ShowTaken(Hub& m, int item_id, const std::string& message);
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Tool.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/HeadRightItemDisp.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
@@ -31,10 +31,10 @@ void Item::start() {
 }
 
 void Item::update() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     // An id outside the catalogue never appears: there is nothing to take.
     if (!ValidItemId(m, item_id)) return;
-    if (PlayIsLive(m, player.get()) && m->num_item[item_id] == 0 && FlagSet(m, flag)) ShowItem();
+    if (PlayIsLive(m, player.get()) && m->progress().item(item_id) == 0 && FlagSet(m, flag)) ShowItem();
 }
 
 void Item::ShowItem() {
@@ -42,10 +42,10 @@ void Item::ShowItem() {
 }
 
 void Item::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!PlayIsLive(m, player.get()) || !ValidItemId(m, item_id)) return;
     // Taking sets the count rather than raising it: an item lies in a stage only once.
-    m->num_item[item_id] = 1;
+    m->progress().setItem(item_id, 1);
     headRightItemDisp = HeadRightItemDisp::ShowTaken(*m, item_id, Tool::GetItemMessage(item_id, 1, true));
     if (Player* p = player.get()) p->RefreshTextParams();
     Sound::PlaySe("se_treasure_get", 13);

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 class HeadRightItemDisp;
 
@@ -17,7 +17,7 @@ public:
     int flag = 0;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
     eng::Ref<HeadRightItemDisp> headRightItemDisp;
     Position3 position_org;

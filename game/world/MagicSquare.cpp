@@ -3,7 +3,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
 
@@ -34,7 +34,7 @@ void MagicSquare::ShowItem() {
 }
 
 void MagicSquare::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!PlayIsLive(m, player.get())) return;
     // Exactly one rod: a second one, from a chest that held it again, does not open the way.
     if (ItemCount(m, item::MagicalRod) != 1) return;

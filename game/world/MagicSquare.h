@@ -9,7 +9,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class MagicSquare : public eng::Behaviour {
@@ -19,7 +19,7 @@ public:
     std::string nextStage;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
     Position3 position_org;
 

@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
 
@@ -65,7 +65,7 @@ bool Parts::TapAllowed() const {
 }
 
 void Parts::ShowPanel() {
-    if (MainMgr* m = mainMgr.get()) m->ShowHeadRightParts(code, name, message, 0, false, false, true);
+    if (Hub* m = mainMgr.get()) m->ShowHeadRightParts(code, name, message, CopyLook{});
 }
 
 void Parts::Speak() {
@@ -75,7 +75,7 @@ void Parts::Speak() {
 }
 
 void Parts::CountSolved(int cnt, const std::string& piece) {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     if (cnt > 0) m->DelClearCnt(cnt);
     if (!piece.empty()) m->AddTreasureStr(piece);
@@ -83,7 +83,7 @@ void Parts::CountSolved(int cnt, const std::string& piece) {
 
 void Parts::onTap() {
     if (!TapAllowed()) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     for (const Condition& c : conditions) {
         const bool holds = c.flag == 0 || FlagSet(m, c.flag);
         if (!holds) continue;
@@ -110,7 +110,7 @@ void Parts::onTap() {
         text = message2;
         setFlag = num_flag2;
     }
-    m->ShowHeadRightParts(code, name, text, z, flipX, flipY, isAnimator);
+    m->ShowHeadRightParts(code, name, text, {z, flipX, flipY, isAnimator});
     if (setFlag < kNoFlag) {
         SetFlag(m, setFlag, 1);
         m->SavePlayerPrefs();

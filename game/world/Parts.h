@@ -12,7 +12,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class Parts : public eng::Behaviour {
@@ -48,7 +48,7 @@ public:
 protected:
     Position3 position_org;
     int timer = 0;
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 
 public:

@@ -1,7 +1,7 @@
 #include "game/world/PartsDaiza.h"
 
 #include "game/data/Flags.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -23,7 +23,7 @@ void PartsDaiza::describe(eng::Describe<PartsDaiza>& d) {
 void PartsDaiza::awake() {
     Parts::awake();
     if (Gone()) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (flag != 0) {
         if (FlagSet(m, flag)) id = 1;
     } else if (FlagSet(m, FilledFlag())) {
@@ -40,7 +40,7 @@ void PartsDaiza::awake() {
 void PartsDaiza::start() {
     if (!pieceOwed) return;
     pieceOwed = false;
-    if (MainMgr* m = mainMgr.get()) m->AddTreasureStr(treasure_str);
+    if (Hub* m = mainMgr.get()) m->AddTreasureStr(treasure_str);
 }
 
 void PartsDaiza::SetSprite() {
@@ -49,7 +49,7 @@ void PartsDaiza::SetSprite() {
 
 void PartsDaiza::onTap() {
     if (!TapAllowed() || id != 0) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     const bool holdsCrystal = ItemCount(m, CrystalId()) >= 1;
     if (flag != 0) {
         if (!FlagSet(m, flag) && holdsCrystal) {

@@ -1,6 +1,6 @@
 #include "game/world/PartsMimi.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 
 namespace game {
@@ -40,7 +40,7 @@ constexpr int kToldOfTower = 6;
 
 void PartsMimi::onTap() {
     if (!TapAllowed()) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     message = "I am Mimi.";
     messageJ = "どうもこんにちは。アッキーーーーニャですニャ。";
     if (FlagValue(m, kToldOfTower) == 0) {

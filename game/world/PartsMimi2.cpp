@@ -1,7 +1,7 @@
 #include "game/world/PartsMimi2.h"
 
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 
 namespace game {
@@ -14,7 +14,7 @@ constexpr int kRainbowMade = 51;
 
 void PartsMimi2::onTap() {
     if (!TapAllowed()) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     message = "I am Mimi.";
     messageJ = "どうもこんにちは。裏アッキーーーーニャ death ニャ";
     bool allLights = ItemCount(m, item::Rainbow) == 0;

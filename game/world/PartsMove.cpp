@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
 
@@ -24,7 +24,7 @@ void PartsMove::start() {
 }
 
 void PartsMove::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!PlayIsLive(m, player.get())) return;
     if (isShowAdInterstitial) m->isAdInterstitial = true;
     Sound::PlaySe("se_stair", 11);

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class PartsMove : public eng::Behaviour {
@@ -20,7 +20,7 @@ public:
     std::vector<Condition> conditions;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 
 public:

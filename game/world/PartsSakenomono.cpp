@@ -3,7 +3,7 @@
 #include <span>
 
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 
 namespace game {
@@ -72,8 +72,7 @@ constexpr Line kWineLines[] = {
 
 // Says the line the dialogue is at and moves it one step on; a dialogue that is finished,
 // or whose step is not one of its lines, says nothing.
-void Drink(MainMgr* m, int drink, int stepFlag, std::span<const Line> lines, std::string& message,
-           std::string& messageJ) {
+void Drink(Hub* m, int drink, int stepFlag, std::span<const Line> lines, std::string& message, std::string& messageJ) {
     const int step = FlagValue(m, stepFlag);
     if (ItemCount(m, drink) < 1 || step < 0 || step >= static_cast<int>(lines.size())) return;
     const Line& line = lines[static_cast<size_t>(step)];
@@ -87,7 +86,7 @@ void Drink(MainMgr* m, int drink, int stepFlag, std::span<const Line> lines, std
 
 void PartsSakenomono::onTap() {
     if (!TapAllowed()) return;
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     message = "I am a person is bad drunk.";
     messageJ = "どうも、酒癖が悪い者です。お酒飲むといろいろしゃべっちゃうみたいです。記憶は無いんですけどね。";
     Drink(m, item::Beer, kBeerStep, kBeerLines, message, messageJ);

@@ -1,6 +1,6 @@
 #include "game/world/PartsSwitch.h"
 
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
@@ -12,12 +12,10 @@ void PartsSwitch::describe(eng::Describe<PartsSwitch>& d) {
 
 void PartsSwitch::awake() {
     Parts::awake();
-    if (MainMgr* m = mainMgr.get()) {
-        const int s = m->stage_id;
-        auto record = [s](const std::vector<int>& r) {
-            return s >= 0 && static_cast<size_t>(s) < r.size() ? r[static_cast<size_t>(s)] : 0;
-        };
-        if ((record(m->is_clear) >= 1 && clear_cnt >= 1) || (record(m->is_treasure) >= 1 && !treasure_str.empty()))
+    if (Hub* m = mainMgr.get()) {
+        const Progress& p = m->progress();
+        if ((p.stageCleared(p.stage_id) >= 1 && clear_cnt >= 1) ||
+            (p.chestShown(p.stage_id) >= 1 && !treasure_str.empty()))
             id = 1;
     }
     SetSprite();

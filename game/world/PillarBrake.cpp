@@ -3,7 +3,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -28,7 +28,7 @@ void PillarBrake::SetSprite() {
 }
 
 void PillarBrake::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!PlayIsLive(m, player.get()) || id != 0 || ItemCount(m, item::Hammer) < 1) return;
     id = 1;
     SetFlag(m, kBrokenFlag, 1);

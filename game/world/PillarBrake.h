@@ -6,7 +6,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class PillarBrake : public eng::Behaviour {
@@ -17,7 +17,7 @@ public:
     int id = 0;       // 0 whole, 1 broken
 
 protected:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
 
 public:

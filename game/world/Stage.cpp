@@ -1,7 +1,7 @@
 #include "game/world/Stage.h"
 
 #include "game/audio/Sound.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -17,17 +17,17 @@ void Stage::describe(eng::Describe<Stage>& d) {
 
 void Stage::awake() {
     auto& world = eng::engine().world();
-    mainMgr = MainMgr::Find();
-    if (MainMgr* m = mainMgr.get()) m->clear_cnt = 0;
+    mainMgr = Hub::Find();
+    if (Hub* m = mainMgr.get()) m->clear_cnt = 0;
     objStage = world.find("Stage");
 }
 
 void Stage::SetStage(const std::string& code) {
     auto& eng = eng::engine();
     auto& world = eng.world();
-    if (!mainMgr) mainMgr = MainMgr::Find();
+    if (!mainMgr) mainMgr = Hub::Find();
     for (eng::Object* old : world.findAllWithTag("Stage")) world.destroy(old);
-    if (MainMgr* m = mainMgr.get()) {
+    if (Hub* m = mainMgr.get()) {
         m->clear_cnt = 0;
         m->isBomberAll = false;
         m->isEnemyAttack = false;
@@ -39,7 +39,7 @@ void Stage::SetStage(const std::string& code) {
         root->setParent(objStage.get());
         root->setTag("Stage");
     }
-    if (MainMgr* m = mainMgr.get(); m && m->bgmKind != "main") {
+    if (Hub* m = mainMgr.get(); m && m->bgmKind != "main") {
         m->bgmKind = "main";
         Sound::PlayBgm("bgm_main", true);
     }

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 
 class Stage : public eng::Behaviour {
 public:
@@ -23,7 +23,7 @@ public:
 
 private:
     eng::ObjRef objStage;
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
 };
 
 }  // namespace game

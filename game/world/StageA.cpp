@@ -1,7 +1,7 @@
 #include "game/world/StageA.h"
 
 #include "game/combat/Enemy.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/Stage.h"
 #include "platform/app/Engine.h"
 
@@ -26,16 +26,16 @@ void StageA::describe(eng::Describe<StageA>& d) {
 
 void StageA::awake() {
     auto& eng = eng::engine();
-    mainMgr = MainMgr::Find();
+    mainMgr = Hub::Find();
     stage = eng.world().findOfType<Stage>();
     if (Stage* s = stage.get()) {
         s->treasure_str = treasure_str;
         s->have_item_id = have_item_id;
     }
-    if (MainMgr* m = mainMgr.get()) {
+    if (Hub* m = mainMgr.get()) {
         m->clear_cnt = clear_cnt;
-        m->stage_id = stage_id;
-        m->stage_code = stage_code;
+        m->progress().stage_id = stage_id;
+        m->progress().stage_code = stage_code;
         const bool ja = eng.device().isJapanese();
         m->base_title = ja ? stageNameJ : stageName;
         m->base_message = ja ? stageMessageJ : stageMessage;
@@ -43,14 +43,14 @@ void StageA::awake() {
 }
 
 void StageA::start() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     const bool ja = eng::engine().device().isJapanese();
-    auto flagSet = [&](int f) { return f >= 0 && f < static_cast<int>(m->flag.size()) && m->flag[f] >= 1; };
+    Progress& progress = m->progress();
+    auto flagSet = [&](int f) { return progress.flagSet(f); };
     for (const Condition& c : conditions) {
         if (c.kind == "flag_on") {
-            if ((c.flag == 0 || flagSet(c.flag)) && c.flag_on >= 0 && c.flag_on < static_cast<int>(m->flag.size()))
-                m->flag[c.flag_on] = 1;
+            if (c.flag == 0 || flagSet(c.flag)) progress.setFlag(c.flag_on, 1);
         } else if (c.kind == "flag_message") {
             if (flagSet(c.flag)) m->base_message = ja ? c.messageJ : c.message;
         }

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Stage;
 
 class StageA : public eng::Behaviour {
@@ -33,7 +33,7 @@ public:
     void start() override;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Stage> stage;
 };
 

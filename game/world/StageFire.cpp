@@ -5,7 +5,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Wrap.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/StageRules.h"
 
 namespace game {
@@ -34,20 +34,20 @@ void StageFire::awake() {
 }
 
 void StageFire::start() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     m->RefreshHeadLeftMessage(DisplayJapanese() ? alertJ : alert);
     if (flag_on > 0) SetFlag(m, flag_on, 1);
 }
 
 bool StageFire::Burns() const {
-    const MainMgr* m = mainMgr.get();
+    const Hub* m = mainMgr.get();
     return (item_id >= 1 && ItemCount(m, item_id) == 0) || (flag >= 1 && !FlagSet(m, flag));
 }
 
 void StageFire::fixedUpdate() {
     Player* p = player.get();
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!p || !m || p->isDead || !Burns()) return;
     const int old = timer;
     timer = old + 1;

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class StageFire : public eng::Behaviour {
@@ -20,7 +20,7 @@ public:
     int flag_on = 0;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
     int timer = 0;
 

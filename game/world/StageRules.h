@@ -8,7 +8,7 @@
 
 #include "game/combat/Player.h"
 #include "game/combat/Position.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/Condition.h"
 #include "platform/app/Engine.h"
 
@@ -17,38 +17,38 @@ namespace game {
 // The height at which objects that wait stand out of sight and out of reach of taps.
 constexpr float kHiddenHeight = 999.0f;
 
-inline bool ValidItemId(const MainMgr* m, int id) {
-    return m && id >= 0 && id < m->num_item_max && static_cast<size_t>(id) < m->num_item.size();
+inline bool ValidItemId(const Hub* m, int id) {
+    return m && m->progress().validItem(id);
 }
 
 // The count held of an item; 0 for an id outside the table.
-inline int ItemCount(const MainMgr* m, int id) {
-    return ValidItemId(m, id) ? m->num_item[id] : 0;
+inline int ItemCount(const Hub* m, int id) {
+    return m ? m->progress().item(id) : 0;
 }
 
-inline int FlagValue(const MainMgr* m, int f) {
-    return m && f >= 0 && static_cast<size_t>(f) < m->flag.size() ? m->flag[f] : 0;
+inline int FlagValue(const Hub* m, int f) {
+    return m ? m->progress().flagValue(f) : 0;
 }
 
-inline bool FlagSet(const MainMgr* m, int f) {
+inline bool FlagSet(const Hub* m, int f) {
     return FlagValue(m, f) >= 1;
 }
 
 // A flag outside the table is a template error and sets nothing.
-inline void SetFlag(MainMgr* m, int f, int value) {
-    if (m && f >= 0 && static_cast<size_t>(f) < m->flag.size()) m->flag[f] = value;
+inline void SetFlag(Hub* m, int f, int value) {
+    if (m) m->progress().setFlag(f, value);
 }
 
 // Taps and appearances wait while the player is dead or play is not live (a move, a flash,
 // an open menu).
-inline bool PlayIsLive(const MainMgr* m, const Player* p) {
+inline bool PlayIsLive(const Hub* m, const Player* p) {
     return m && m->isActive && !(p && p->isDead);
 }
 
 // Every stage object keeps the hub and the player, looked up once.
-inline void FindHubAndPlayer(eng::Ref<MainMgr>& mainMgr, eng::Ref<Player>& player) {
+inline void FindHubAndPlayer(eng::Ref<Hub>& mainMgr, eng::Ref<Player>& player) {
     auto& world = eng::engine().world();
-    mainMgr = world.findOfType<MainMgr>();
+    mainMgr = world.findOfType<Hub>();
     player = world.findOfType<Player>();
 }
 
@@ -61,7 +61,7 @@ inline void WaitOutOfSight(eng::Object* o, Position3& position_org) {
 
 // An object shown only under story conditions: true when one of its "flag_show" entries names
 // a flag that is not set, and the object is to be removed.
-inline bool ShownByConditions(const std::vector<Condition>& conditions, const MainMgr* m) {
+inline bool ShownByConditions(const std::vector<Condition>& conditions, const Hub* m) {
     for (const Condition& c : conditions)
         if (c.kind == "flag_show" && FlagValue(m, c.flag) <= 0) return false;
     return true;

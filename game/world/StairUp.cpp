@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "platform/app/Engine.h"
 
 namespace game {
@@ -18,13 +18,12 @@ void StairUp::describe(eng::Describe<StairUp>& d) {
 
 void StairUp::start() {
     auto& world = eng::engine().world();
-    mainMgr = MainMgr::Find();
+    mainMgr = Hub::Find();
     player = world.findOfType<Player>();
     eng::Object* o = gameObject();
     position_org = o->position;
-    MainMgr* m = mainMgr.get();
-    const bool cleared =
-        m && m->stage_id >= 0 && static_cast<size_t>(m->stage_id) < m->is_clear.size() && m->is_clear[m->stage_id] == 1;
+    Hub* m = mainMgr.get();
+    const bool cleared = m && m->progress().stageCleared(m->progress().stage_id) == 1;
     if (!cleared) o->position = eng::Vec3{0, 999, 0};
 }
 
@@ -36,7 +35,7 @@ void StairUp::ShowStairUp() {
 }
 
 void StairUp::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     Player* p = player.get();
     if (!m || !m->isActive || (p && p->isDead)) return;
     Sound::PlaySe("se_stair", 11);

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 
 class StairUp : public eng::Behaviour {
@@ -16,7 +16,7 @@ public:
     std::string nextStage;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
     Position3 position_org;
 

@@ -3,7 +3,7 @@
 #include "game/audio/Sound.h"
 #include "game/combat/Player.h"
 #include "game/data/Tool.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 #include "game/world/HeadRightItemDisp.h"
 #include "game/world/StageRules.h"
 #include "platform/app/Engine.h"
@@ -46,15 +46,13 @@ void Treasure::ShowAt(const std::string& picture) {
 }
 
 void Treasure::SpriteChange() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!m) return;
     if (treasure_flag == kStageChest) {
-        const int s = m->stage_id;
-        const bool known = s >= 0 && static_cast<size_t>(s) < m->is_treasure.size() &&
-                           static_cast<size_t>(s) < m->is_treasure_get.size();
-        if (known && m->is_treasure_get[s] == 1)
+        const Progress& p = m->progress();
+        if (p.chestTaken(p.stage_id) == 1)
             ShowAt(SprTreasureOpen);
-        else if (known && m->is_treasure[s] == 1)
+        else if (p.chestShown(p.stage_id) == 1)
             ShowAt(SprTreasureClose);
         else
             Hide();
@@ -72,19 +70,16 @@ void Treasure::SpriteChange() {
 }
 
 void Treasure::onTap() {
-    MainMgr* m = mainMgr.get();
+    Hub* m = mainMgr.get();
     if (!PlayIsLive(m, player.get())) return;
     if (treasure_flag == kStageChest) {
-        const int s = m->stage_id;
-        if (s < 0 || static_cast<size_t>(s) >= m->is_treasure.size() ||
-            static_cast<size_t>(s) >= m->is_treasure_get.size())
-            return;
-        if (m->is_treasure_get[s] == 1) {
+        Progress& p = m->progress();
+        if (p.chestTaken(p.stage_id) == 1) {
             AlreadyTaken(*m);
             return;
         }
-        if (m->is_treasure[s] != 1) return;
-        m->is_treasure_get[s] = 1;
+        if (p.chestShown(p.stage_id) != 1) return;
+        p.setChestTaken(p.stage_id, 1);
         GiveItem(*m);
         return;
     }
@@ -96,9 +91,10 @@ void Treasure::onTap() {
         GiveItem(*m);
 }
 
-void Treasure::GiveItem(MainMgr& m) {
+void Treasure::GiveItem(Hub& m) {
     if (ValidItemId(&m, item_id)) {
-        const int count = ++m.num_item[item_id];
+        const int count = m.progress().item(item_id) + 1;
+        m.progress().setItem(item_id, count);
         headRightItemDisp = HeadRightItemDisp::ShowTaken(m, item_id, Tool::GetItemMessage(item_id, count, true));
         m.SavePlayerPrefs();
     }
@@ -108,7 +104,7 @@ void Treasure::GiveItem(MainMgr& m) {
     m.SavePlayerPrefs();
 }
 
-void Treasure::AlreadyTaken(MainMgr& m) {
+void Treasure::AlreadyTaken(Hub& m) {
     Sound::PlaySe("se_cat", 12);
     // A chest that holds no real item has no name or picture to show.
     if (!ValidItemId(&m, item_id)) return;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class MainMgr;
+class Hub;
 class Player;
 class HeadRightItemDisp;
 
@@ -25,7 +25,7 @@ public:
     int treasure_flag = kStageChest;
 
 private:
-    eng::Ref<MainMgr> mainMgr;
+    eng::Ref<Hub> mainMgr;
     eng::Ref<Player> player;
     eng::Ref<HeadRightItemDisp> headRightItemDisp;
     Position3 position_org;
@@ -41,8 +41,8 @@ public:
 
 private:
     void SpriteChange();
-    void GiveItem(MainMgr& m);
-    void AlreadyTaken(MainMgr& m);
+    void GiveItem(Hub& m);
+    void AlreadyTaken(Hub& m);
     void Hide();
     void ShowAt(const std::string& picture);
 };

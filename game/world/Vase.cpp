@@ -2,7 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/data/Items.h"
-#include "game/hub/MainMgr.h"
+#include "game/progress/Hub.h"
 
 namespace game {
 
