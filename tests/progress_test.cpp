@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <string>
 
 #include "game/progress/Progress.h"
+#include "platform/app/App.h"
+#include "platform/app/Driver.h"
 #include "platform/store/Store.h"
 #include "support/TempDir.h"
 
@@ -196,6 +202,74 @@ TEST_F(ProgressTest, ASaveAfterAnotherLeavesWhatAWholeSaveWould) {
         Progress(m).Write(*s);
         EXPECT_EQ(got, rowsOf(*s));
     }
+}
+
+// Every key a save writes with the form it is stored in, from the fixture's "key form" lines
+// ("prefix{first..last} form" for an indexed record).
+std::map<std::string, std::string> expectedKeys() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(std::string(TT_TESTS_DIR) + "/fixtures/save_keys.txt");
+    const std::regex range(R"((\w+)\{(\d+)\.\.(\d+)\})");
+    std::string key, form;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        words >> key >> form;
+        std::smatch m;
+        if (std::regex_match(key, m, range)) {
+            for (int i = std::stoi(m[2]); i <= std::stoi(m[3]); ++i) out[m[1].str() + std::to_string(i)] = form;
+        } else {
+            out[key] = form;
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> storedKeys(const std::string& path) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, typeof(value) FROM kv", -1, &stmt, nullptr), SQLITE_OK);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        out[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+// Saves written by the game before keep being read by it after: a whole walk to an ending,
+// through every kind of save, leaves the same keys in the same forms as ever.
+TEST(SavedKeys, AFullWalkLeavesTheKeysAndFormsTheGameHasAlwaysWritten) {
+    const auto expected = expectedKeys();
+    ASSERT_EQ(expected.size(), 2010u);
+    testing_support::TempDir dir;
+    const std::string store = (dir.path() / "s.db").string();
+    {
+        eng::AppOptions o;
+        o.engine.storePath = store;
+        o.engine.cacheDir = "none";
+        o.engine.headless = true;
+        o.engine.language = eng::Language::English;
+        o.engine.seed = 1;
+        o.engine.ads = "scripted";
+        eng::App app(o);
+        eng::Driver driver(app);
+        testing::internal::CaptureStdout();
+        const int code = driver.runFile(std::string(TT_TESTS_DIR) + "/scripts/walk_bad.tt", "");
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(code, 0) << out;
+    }
+    const auto stored = storedKeys(store);
+    for (const auto& [key, form] : expected) {
+        auto it = stored.find(key);
+        if (it == stored.end())
+            ADD_FAILURE() << key << " is not stored";
+        else
+            EXPECT_EQ(it->second, form) << key;
+    }
+    for (const auto& [key, form] : stored) EXPECT_TRUE(expected.count(key)) << key << " (" << form << ") is new";
 }
 
 }  // namespace

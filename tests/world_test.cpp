@@ -12,9 +12,11 @@
 #include "game/world/Parts.h"
 #include "game/world/PartsDaiza.h"
 #include "game/world/Treasure.h"
+#include "game/world/Vase.h"
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
 #include "support/ContentGame.h"
+#include "support/HubWorld.h"
 
 namespace {
 
@@ -130,6 +132,33 @@ TEST_F(CryptTest, JapaneseTexts) {
         "tap Stage/StageA/Treasure\ntap Stage/StageA/Treasure\n"
         "expect label:MainMgr.HeadRightItemName == マジカルロッド\n"
         "expect label:MainMgr.HeadRightItemMessage == 既に取得済みです。\n");
+}
+
+// The vase answers only to the hammer: without one a tap leaves it whole, counts nothing
+// toward clearing and sets no flag.
+TEST(VaseTest, BreaksOnlyWhileTheHammerIsHeld) {
+    struct Case {
+        int hammers;
+        bool breaks;
+    };
+    for (const Case c : {Case{-1, false}, Case{0, false}, Case{1, true}, Case{3, true}}) {
+        SCOPED_TRACE(c.hammers);
+        testing_support::HubWorld w;
+        w.write("Prefabs/Stage/House/House01.json", R"({
+          "name": "House01",
+          "behaviours": [{"class": "StageA", "stage_id": 0, "stage_code": "House/House01", "clear_cnt": 1}],
+          "children": [{"name": "Vase", "behaviours": [{"class": "Vase", "clear_cnt": 1, "flag": 7}]}]})");
+        w.enterMain();
+        w.frame();
+        auto& m = w.hub();
+        m.num_item[game::item::Hammer] = c.hammers;
+        auto* vase = w.at("Stage/StageA/Vase")->get<game::Vase>();
+        ASSERT_NE(vase, nullptr);
+        vase->onTap();
+        EXPECT_EQ(vase->id, c.breaks ? 1 : 0);
+        EXPECT_EQ(m.flag[7], c.breaks ? 1 : 0);
+        EXPECT_EQ(m.is_clear[0], c.breaks ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "game/Classes.h"
+#include "game/data/Flags.h"
 #include "game/data/Items.h"
 #include "game/data/PEnemy.h"
 #include "game/data/Records.h"
@@ -48,13 +49,13 @@ const char* const kEnemyPrefix = "Prefabs/Enemy/";
 constexpr int kStageIdMax = game::kStageRecords;
 constexpr int kFlagMax = game::kFlagRecords;
 constexpr int kItemMax = game::kItemRecords;
-constexpr int kRanks = 15;
-constexpr int kRockFlag = 21;  // the rock, once broken by the pickaxe
+constexpr int kRanks = game::flag::RankCount;
+constexpr int kRockFlag = game::flag::RockBroken;
 const std::vector<std::string> kRequiredTemplates = {"Prefabs/Common/Slash", "Prefabs/Common/SlashB",
                                                      "Prefabs/Common/Levelup"};
 const std::vector<std::string> kRequiredScenes = {"Main"};
-constexpr int kFirstAmulet = 63;        // 63 to 80: the cat amulets
-constexpr int kItemGivenByTheSky = 51;  // granted by a death in the sky, never found
+constexpr int kFirstAmulet = game::item::FirstAmulet;          // the cat amulets, to the last id
+constexpr int kItemGivenByTheSky = game::item::CatSilhouette;  // granted by a death in the sky, never found
 const std::vector<std::string> kEnemyIntKeys = {"hp", "str", "def", "speed", "luck", "gold", "exp"};
 const std::vector<std::string> kEnemyTextKeys = {"en", "enj", "em", "emj"};
 

@@ -149,7 +149,7 @@ void Enemy::update() {
         if (input.heldTarget(eng.world(), eng.view()) == gameObject()) {
             if (touch_timer <= 0) {
                 Attack();
-                touch_timer = 0.5f - 0.04f * static_cast<float>(itemCount(hub(), item::Globe));
+                touch_timer = HoldPeriod(itemCount(hub(), item::Globe));
             }
             touch_timer -= dt;
             return;

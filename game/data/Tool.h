@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/data/Flags.h"
 #include "game/data/Items.h"
 #include "platform/content/Registry.h"
 
@@ -16,7 +17,7 @@ namespace game {
 class Tool {
 public:
     static constexpr int ITEM_NUM = item::Count;
-    static constexpr int RANK_NUM = 15;
+    static constexpr int RANK_NUM = flag::RankCount;
 
     // The cap of every statistic, price and gold amount: 10^18 - 1.
     static constexpr int64_t max = 999999999999999999LL;

@@ -3,7 +3,7 @@
 
 namespace game::tool_texts {
 
-const char* const kItemNameEn[81] = {
+const char* const kItemNameEn[item::Count] = {
     "ENERGY CRYSTAL",           // 0
     "ENERGY BOTTLE",            // 1
     "GLOBE",                    // 2
@@ -87,7 +87,7 @@ const char* const kItemNameEn[81] = {
     "CAT AMULET MIRACLE",       // 80
 };
 
-const char* const kItemNameJa[81] = {
+const char* const kItemNameJa[item::Count] = {
     "エナジークリスタル",           // 0
     "エナジーボトル",               // 1
     "グローブ",                     // 2
@@ -171,7 +171,7 @@ const char* const kItemNameJa[81] = {
     "ねこのおまもり Miracle",       // 80
 };
 
-const char* const kItemMessageEn[81] = {
+const char* const kItemMessageEn[item::Count] = {
     "HP RECOVERY PER SECOND",                   // 0
     "HP RECOVERY AT LEVEL UP",                  // 1
     "AUTO ATTACK",                              // 2
@@ -255,7 +255,7 @@ const char* const kItemMessageEn[81] = {
     "Collection items.",                        // 80
 };
 
-const char* const kItemMessageJa[81] = {
+const char* const kItemMessageJa[item::Count] = {
     "1秒ごとに体力回復",                                   // 0
     "レベルアップの時に体力回復",                          // 1
     "タップしっぱなしで自動攻撃",                          // 2
@@ -339,7 +339,7 @@ const char* const kItemMessageJa[81] = {
     "コレクションアイテム",                                // 80
 };
 
-const char* const kRankNameEn[15] = {
+const char* const kRankNameEn[flag::RankCount] = {
     "General public",      // 0
     "Tomato master",       // 1
     "Tofu master",         // 2
@@ -357,7 +357,7 @@ const char* const kRankNameEn[15] = {
     "Crow master",         // 14
 };
 
-const char* const kRankNameJa[15] = {
+const char* const kRankNameJa[flag::RankCount] = {
     "一般人",                // 0
     "トマトマスター",        // 1
     "とうふマスター",        // 2

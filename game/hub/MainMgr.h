@@ -1,6 +1,7 @@
 #pragma once
-// The hub of the main scene: state of play that outlives a stage, the main loop, the idle
-// clock, stage moves, the save data and the status panels.
+// The hub of the main scene: the main loop, the idle clock, stage moves, the moments of the
+// save, the status panels and the menus. The state of play it shows under its own names is
+// the session's Progress; the rest of the game reaches the hub through Hub.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -155,8 +156,9 @@ private:
         ObjHeadRightBuild, ObjCPHeadRightBuild, ObjCPMShop;
 
     // ---- singletons of the scene ------------------------------------------------------------
-    // Kept as the objects that carry them: the menu, fade, item-picture and advertising
-    // classes are reached through their objects so the hub links without them.
+    // The menu, fade, item-picture and advertising singletons are kept as the objects that
+    // carry them; carried<T>() finds the behaviour when the hub calls on one, and nothing once
+    // its object is gone.
     eng::ObjRef menuBtnMain, menuBtnItem, menuBtnShop, menuBtnRefresh, menuBtnSetting;
     eng::ObjRef black, white, allBlack, allWhite;
     eng::Ref<Stage> stage;

@@ -6,13 +6,6 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(BuildAirplain, Build);
 
-void BuildAirplain::start() {
-    Build::start();
-    SecondMessageWithoutKey(item::Ticket, "Airline ticket is required.", "航空券が必要です。");
-}
-
-void BuildAirplain::onTap() {
-    TapWithKey(item::Ticket);
-}
+BuildAirplain::BuildAirplain() : BuildWithKey({item::Ticket, "Airline ticket is required.", "航空券が必要です。"}) {}
 
 }  // namespace game

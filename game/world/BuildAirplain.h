@@ -1,13 +1,12 @@
 #pragma once
 // The airport: entered only with the airline ticket; without it the panel says so.
-#include "game/world/Build.h"
+#include "game/world/BuildWithKey.h"
 
 namespace game {
 
-class BuildAirplain : public Build {
+class BuildAirplain : public BuildWithKey {
 public:
-    void start() override;
-    void onTap() override;
+    BuildAirplain();
 };
 
 }  // namespace game

@@ -6,13 +6,6 @@ namespace game {
 
 TT_BEHAVIOUR_DERIVED(BuildRainbow, Build);
 
-void BuildRainbow::start() {
-    Build::start();
-    SecondMessageWithoutKey(item::Rainbow, "", "");
-}
-
-void BuildRainbow::onTap() {
-    TapWithKey(item::Rainbow);
-}
+BuildRainbow::BuildRainbow() : BuildWithKey({item::Rainbow, "", ""}) {}
 
 }  // namespace game

@@ -1,14 +1,13 @@
 #pragma once
 // The rainbow building: entered only with the rainbow, whose second message it keeps secret
 // until the rainbow is held.
-#include "game/world/Build.h"
+#include "game/world/BuildWithKey.h"
 
 namespace game {
 
-class BuildRainbow : public Build {
+class BuildRainbow : public BuildWithKey {
 public:
-    void start() override;
-    void onTap() override;
+    BuildRainbow();
 };
 
 }  // namespace game
