@@ -20,8 +20,10 @@ struct IndexedKeys {
         names.reserve(count);
         for (int i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
     }
-    std::string operator[](int i) const {
-        return i < static_cast<int>(names.size()) ? names[i] : prefix + std::to_string(i);
+    // The key of index i, made in `scratch` only when the table does not cover i.
+    const std::string& of(int i, std::string& scratch) const {
+        if (i >= 0 && i < static_cast<int>(names.size())) return names[i];
+        return scratch = prefix + std::to_string(i);
     }
 };
 
@@ -105,8 +107,9 @@ struct StoreReader {
     void records(int count, Column<std::vector<int>> (&cols)[N]) {
         const int n = nonNegative(count);
         for (auto& c : cols) c.values.resize(n);
+        std::string scratch;
         for (int i = 0; i < n; ++i)
-            for (auto& c : cols) c.values[i] = store.getInt(c.keys[i], 0);
+            for (auto& c : cols) c.values[i] = store.getInt(c.keys.of(i, scratch), 0);
     }
     void clock(const char* key, int64_t& v) { v = wholeNumber(key, now); }
 };
@@ -160,10 +163,12 @@ struct StoreWriter {
     template <size_t N>
     void records(int count, Column<const std::vector<int>> (&cols)[N]) {
         const size_t rows = writtenRows(count, cols[0].values.size());
+        std::string scratch;
         for (size_t i = 0; i < rows; ++i)
             for (auto& c : cols)
                 // Key names are made only for the values that are set.
-                if (i < c.values.size() && changed(c.values[i])) store.setInt(c.keys[static_cast<int>(i)], c.values[i]);
+                if (i < c.values.size() && changed(c.values[i]))
+                    store.setInt(c.keys.of(static_cast<int>(i), scratch), c.values[i]);
     }
     void clock(const char* key, int64_t v) {
         if (changed(v)) store.setString(key, std::to_string(v));
@@ -435,11 +440,13 @@ int Progress::StoredVolume(const eng::Store& store) {
 }
 
 int Progress::StoredFlag(const eng::Store& store, int f, int def) {
-    return store.getInt(keys().flag[f], def);
+    std::string scratch;
+    return store.getInt(keys().flag.of(f, scratch), def);
 }
 
 void Progress::StoreFlag(eng::Store& store, int f, int value) {
-    store.setInt(keys().flag[f], value);
+    std::string scratch;
+    store.setInt(keys().flag.of(f, scratch), value);
     store.flush();
 }
 
