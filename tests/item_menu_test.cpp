@@ -10,6 +10,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
 #include "platform/render/Picture.h"
+#include "support/RunScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -49,13 +50,7 @@ Rect hitArea(const eng::Object& o) {
 
 TEST(ItemMenu, EveryCellKeepsItsPlaceWithEveryItemHeldAndStacksShowTheirCount) {
     testing_support::TempDir dir;
-    eng::AppOptions o;
-    o.engine.storePath = (dir.path() / "s.db").string();
-    o.engine.cacheDir = "none";
-    o.engine.headless = true;
-    o.engine.language = eng::Language::English;
-    o.engine.seed = 1;
-    o.engine.ads = "scripted";
+    eng::AppOptions o = testing_support::scriptedGame((dir.path() / "s.db").string(), "none");
     eng::App app(o);
     eng::Driver driver(app);
 

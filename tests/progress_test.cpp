@@ -13,6 +13,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
 #include "platform/store/Store.h"
+#include "support/RunScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -247,13 +248,7 @@ TEST(SavedKeys, AFullWalkLeavesTheKeysAndFormsTheGameHasAlwaysWritten) {
     testing_support::TempDir dir;
     const std::string store = (dir.path() / "s.db").string();
     {
-        eng::AppOptions o;
-        o.engine.storePath = store;
-        o.engine.cacheDir = "none";
-        o.engine.headless = true;
-        o.engine.language = eng::Language::English;
-        o.engine.seed = 1;
-        o.engine.ads = "scripted";
+        eng::AppOptions o = testing_support::scriptedGame(store, "none");
         eng::App app(o);
         eng::Driver driver(app);
         testing::internal::CaptureStdout();

@@ -12,6 +12,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
+#include "support/RunScript.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,13 +29,8 @@ TEST(Screenshot, NewGameLooksLikeTheReadme) {
     testing_support::TempDir dir;
     std::string shot = (dir.path() / "shot.png").string();
     {
-        eng::AppOptions o;
-        o.engine.storePath = (dir.path() / "s.db").string();
-        o.engine.cacheDir = (dir.path() / "cache").string();
-        o.engine.headless = true;
-        o.engine.language = eng::Language::English;
-        o.engine.seed = 1;
-        o.engine.ads = "scripted";
+        eng::AppOptions o =
+            testing_support::scriptedGame((dir.path() / "s.db").string(), (dir.path() / "cache").string());
         eng::App app(o);
         eng::Driver driver(app);
         testing::internal::CaptureStdout();
@@ -87,13 +83,8 @@ TEST(Screenshot, BadEndingCaptionsStandOnAPlate) {
 
                   "set pos:@FallEnemy.x 0\nset pos:@FallEnemy.y 2.5\nframes 1\n");
         {
-            eng::AppOptions o;
-            o.engine.storePath = (dir.path() / "s.db").string();
-            o.engine.cacheDir = (dir.path() / "cache").string();
-            o.engine.headless = true;
-            o.engine.language = lang;
-            o.engine.seed = 1;
-            o.engine.ads = "scripted";
+            eng::AppOptions o =
+                testing_support::scriptedGame((dir.path() / "s.db").string(), (dir.path() / "cache").string(), lang);
             eng::App app(o);
             eng::Driver driver(app);
             testing::internal::CaptureStdout();

@@ -9,6 +9,21 @@
 
 namespace testing_support {
 
+// A headless game on the game's own content as the driver's scripts run it: seeded, with the
+// scripted advertising service, its save at storePath and rendered sounds in cacheDir ("none"
+// keeps none).
+inline eng::AppOptions scriptedGame(const std::string& storePath, const std::string& cacheDir,
+                                    eng::Language language = eng::Language::English) {
+    eng::AppOptions o;
+    o.engine.storePath = storePath;
+    o.engine.cacheDir = cacheDir;
+    o.engine.headless = true;
+    o.engine.language = language;
+    o.engine.seed = 1;
+    o.engine.ads = "scripted";
+    return o;
+}
+
 inline void runScript(eng::App& app, const std::string& script) {
     eng::Driver d(app);
     testing::internal::CaptureStdout();
