@@ -3,12 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "platform/app/App.h"
 #include "platform/app/Driver.h"
+#include "platform/content/JsonText.h"
+
+#include <nlohmann/json.hpp>
 #include "support/GameOptions.h"
 
 namespace {
@@ -51,5 +55,27 @@ void BM_ContentLint(benchmark::State& state) {
         if (std::system(cmd.c_str()) != 0) return state.SkipWithError("the content is not clean");
 }
 BENCHMARK(BM_ContentLint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The floor under the linter: a process that only reads and parses every file of the content
+// (the same JSON reader, with its lines), the program's own start aside.
+void BM_ParseEveryContentFile(benchmark::State& state) {
+    for (auto _ : state) {
+        size_t files = 0;
+        for (auto& e : std::filesystem::recursive_directory_iterator(TT_CONTENT_DIR)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            nlohmann::json j;
+            eng::JsonError err;
+            eng::JsonLines lines;
+            if (!eng::parseJson(text.str(), j, err, &lines))
+                return state.SkipWithError("a content file does not parse");
+            ++files;
+        }
+        benchmark::DoNotOptimize(files);
+    }
+}
+BENCHMARK(BM_ParseEveryContentFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
