@@ -1,5 +1,7 @@
 #include "platform/app/WindowSettings.h"
 
+#include "platform/store/RegularFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,37 +20,13 @@ void cannotRead(const std::string& path) {
     std::cerr << "window settings " << path << " cannot be read; the window opens at its first size\n";
 }
 
-// The file's text; false when it is missing (quiet) or cannot be read as a small regular file.
-bool readText(const std::string& path, std::string* text, bool* missing) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *missing = errno == ENOENT;
-        return false;
-    }
-    struct stat st;
-    constexpr off_t kLargest = 1 << 16;  // a few numbers
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargest;
-    if (ok) {
-        text->resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < text->size()) {
-            const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        ok = got == text->size();
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 WindowSettings readWindowSettings(const std::string& path) {
-    std::string text;
+    std::string text, why;
     bool missing = false;
-    if (!readText(path, &text, &missing)) {
+    constexpr int64_t kLargest = 1 << 16;  // a few numbers
+    if (!readRegularFile(path, true, kLargest, &text, &why, &missing)) {
         if (!missing) cannotRead(path);
         return {};
     }

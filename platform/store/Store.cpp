@@ -1,5 +1,7 @@
 #include "platform/store/Store.h"
 
+#include "platform/store/RegularFile.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -156,34 +158,8 @@ bool regularOrAbsent(const std::string& p, std::string* why) {
     return false;
 }
 
-// Reads a whole file that is a regular one, without waiting: a FIFO or a device is refused
-// before anything reads it. A link is followed only when `followLinks`.
-bool readRegularFile(const std::string& path, bool followLinks, std::string* bytes, std::string* why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
-    if (fd < 0) {
-        *why = errno == ELOOP ? "a link, not a file" : std::strerror(errno);
-        return false;
-    }
-    struct stat st;
-    // A save is a few hundred kilobytes; a gigabyte is not one.
-    constexpr off_t kLargest = off_t(1) << 30;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargest;
-    if (!ok) *why = "not a regular file";
-    if (ok) {
-        bytes->resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        ok = got == bytes->size();
-        if (!ok) *why = "cut short while reading";
-    }
-    ::close(fd);
-    return ok;
-}
+// A save is a few hundred kilobytes; a gigabyte is not one.
+constexpr int64_t kLargestStore = int64_t(1) << 30;
 
 // A database image held in memory and opened read-only: it is judged as the bytes stand,
 // whatever journal lies beside the file. An image taken from a store in write-ahead-log mode
@@ -448,7 +424,7 @@ bool Store::openOnDisk(std::string* notice) {
 // database and holds a saved game. `image` (when given) receives its bytes, as a plain file.
 bool Store::goodBackup(const std::string& name, std::string* image, std::string* why) {
     std::string bytes;
-    if (!readRegularFile(name, false, &bytes, why)) return false;
+    if (!readRegularFile(name, false, kLargestStore, &bytes, why)) return false;
     sqlite3* db = openImage(bytes, why);
     const bool good = db && judge(db, why) == Opened::Ok && holdsGameIn(db, gameKey_, why);
     sqlite3_close_v2(db);
@@ -545,7 +521,7 @@ bool Store::openReadOnly(std::string* why) {
     if (!usable()) {
         closeFile(false);
         std::string bytes;
-        if (!readRegularFile(path_, true, &bytes, why)) return false;
+        if (!readRegularFile(path_, true, kLargestStore, &bytes, why)) return false;
         db_ = openImage(bytes, why);
         if (!usable()) {
             closeFile(false);
